@@ -1,0 +1,35 @@
+// The real terminal, through ncursesw: the screen model at the top left,
+// only changes sent, at most about 60 frames a second and always before a
+// wait for a key; keys decoded into PC keystrokes.
+#pragma once
+
+#include <memory>
+
+#include "console/terminal.h"
+
+namespace zok {
+
+class CursesTerminal final : public Terminal {
+ public:
+  // Takes over the terminal on standard input and output.
+  CursesTerminal();
+  ~CursesTerminal() override;
+  CursesTerminal(const CursesTerminal&) = delete;
+  CursesTerminal& operator=(const CursesTerminal&) = delete;
+
+  // The attribute of the screen found at start-up.
+  std::uint8_t StartAttribute() const;
+
+  bool KeyWaiting() override;
+  Keystroke WaitKey(const Screen& screen) override;
+  void Show(const Screen& screen) override;
+  void Bell() override;
+  void DiscardKeys() override;
+  void Finish(const Screen& screen) override;
+
+ private:
+  struct State;
+  std::unique_ptr<State> state_;
+};
+
+}  // namespace zok

@@ -1,0 +1,84 @@
+#include "console/dos_path.h"
+
+#include <dirent.h>
+#include <strings.h>
+#include <sys/stat.h>
+
+#include <cctype>
+
+namespace zok {
+namespace {
+
+bool Exists(const std::string& path) {
+  struct stat info;
+  return ::lstat(path.c_str(), &info) == 0;
+}
+
+// The entry of directory that equals name but for letter case, if any; the
+// first in byte order wins, so the choice does not depend on the listing.
+std::string FoldedEntry(const std::string& directory, const std::string& name) {
+  DIR* listing = ::opendir(directory.empty() ? "." : directory.c_str());
+  if (listing == nullptr) return {};
+  std::string found;
+  while (const dirent* entry = ::readdir(listing)) {
+    if (::strcasecmp(entry->d_name, name.c_str()) == 0 && (found.empty() || found > entry->d_name))
+      found = entry->d_name;
+  }
+  ::closedir(listing);
+  return found;
+}
+
+std::string Joined(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + '/' + name;
+}
+
+}  // namespace
+
+std::string HostPath(std::string_view dosName) {
+  std::string rest(dosName);
+  for (char& c : rest) {
+    if (c == '\\') c = '/';
+  }
+  std::string resolved;
+  const bool drive = rest.size() >= 2 && rest[1] == ':' &&
+                     std::isalpha(static_cast<unsigned char>(rest[0])) != 0;
+  if (drive) {
+    // The drive stands for the current directory, its root included.
+    rest.erase(0, 2);
+    rest.erase(0, rest.find_first_not_of('/') == std::string::npos ? rest.size()
+                                                                    : rest.find_first_not_of('/'));
+  } else if (!rest.empty() && rest.front() == '/') {
+    resolved = "/";
+    rest.erase(0, 1);
+  }
+  bool lookUp = true;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = rest.find('/', start);
+    if (end == std::string::npos) end = rest.size();
+    std::string name = rest.substr(start, end - start);
+    if (lookUp && !name.empty() && name != "." && name != ".." && !Exists(Joined(resolved, name))) {
+      std::string folded = FoldedEntry(resolved, name);
+      if (folded.empty()) {
+        lookUp = false;
+      } else {
+        name = folded;
+      }
+    }
+    resolved = end < rest.size() ? Joined(resolved, name) + '/' : Joined(resolved, name);
+    if (end == rest.size()) break;
+    start = end + 1;
+  }
+  return resolved;
+}
+
+bool MissingDirectory(const std::string& hostPath) {
+  const std::size_t slash = hostPath.find_last_of('/');
+  if (slash == std::string::npos || slash == 0) return false;
+  struct stat info;
+  return ::stat(hostPath.substr(0, slash).c_str(), &info) != 0 || !S_ISDIR(info.st_mode);
+}
+
+}  // namespace zok

@@ -1,0 +1,87 @@
+// The channel steps, the pending result code and the stops. Every step that
+// can fail records its code; CheckIO turns a pending code into the run-time
+// error stop.
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+#include "console/console.h"
+#include "console/io_result.h"
+#include "console/system.h"
+#include "console/text_channel.h"
+#include "text/bounded_text.h"
+
+namespace zok {
+
+class Io {
+ public:
+  // printerPath names a device or file for the printer; empty means the
+  // print spooler.
+  Io(Console& console, System& system, std::string printerPath);
+
+  Console& console() { return console_; }
+  System& system() { return system_; }
+
+  // The console channels and the printer, open for the whole run. The
+  // printer is reached only at its first write.
+  void BindDevice(TextChannel& channel, std::string_view name, TargetKind kind);
+  void BindChannel(TextChannel& channel, std::string_view name);
+  void OpenForReading(TextChannel& channel);
+  void OpenForWriting(TextChannel& channel);
+  void OpenForAppending(TextChannel& channel);
+  void CloseChannel(TextChannel& channel);
+  void DeleteChannelFile(TextChannel& channel);
+
+  template <std::size_t N>
+  void ReadLine(TextChannel& channel, BoundedText<N>& text) {
+    text.Resize(ReadInto(channel, text.Data(), N));
+  }
+  bool AtEndOfFile(TextChannel& channel);
+
+  void WriteText(TextChannel& channel, std::string_view text, int width = 0);
+  void WriteChar(TextChannel& channel, char c, int width = 0);
+  void EndLine(TextChannel& channel);
+  void EndWrite(TextChannel& channel);
+  // Hands what the printer received since the last job to the printer.
+  void EndPrinterJob(TextChannel& printer);
+
+  // A whole write step followed by its check: the text and a line end, or
+  // the text alone before an answer typed on the same line.
+  void WriteLine(TextChannel& channel, std::string_view text,
+                 std::source_location where = std::source_location::current());
+  void WritePrompt(TextChannel& channel, std::string_view text,
+                   std::source_location where = std::source_location::current());
+
+  std::uint16_t LastIOResult();
+  std::uint16_t PendingResult() const { return pending_; }
+  void Fail(std::uint16_t code) { pending_ = code; }
+  void CheckIO(std::source_location where = std::source_location::current());
+
+  [[noreturn]] void StopProgram(int exitCode);
+  [[noreturn]] void RunTimeError(std::uint16_t code, std::source_location where);
+
+ private:
+  std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
+  bool Fill(TextChannel& channel);
+  void Put(TextChannel& channel, std::string_view bytes);
+  void Flush(TextChannel& channel);
+  void WriteOut(TextChannel& channel, const char* data, std::size_t size);
+  bool OpenPrinter(TextChannel& printer);
+  bool OpenFile(TextChannel& channel, int flags, Operation operation);
+  void PrepareAppend(TextChannel& channel);
+  bool Writable(TextChannel& channel);
+
+  Console& console_;
+  System& system_;
+  std::string printerPath_;
+  int printerJob_ = -1;
+  std::uint16_t pending_ = 0;
+};
+
+// The run-time error line for a code and a step's location.
+std::string RunTimeErrorMessage(std::uint16_t code, std::source_location where);
+
+}  // namespace zok

@@ -1,0 +1,50 @@
+// The 80 x 25 character screen the program writes to: cells, cursor and the
+// current text attribute. It knows nothing of any real terminal.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace zok {
+
+inline constexpr int ScreenColumns = 80;
+inline constexpr int ScreenRows = 25;
+inline constexpr std::uint8_t IntensityBit = 0x08;
+
+struct Cell {
+  char code = ' ';
+  std::uint8_t attribute = 7;
+  bool operator==(const Cell&) const = default;
+};
+
+class Screen {
+ public:
+  explicit Screen(std::uint8_t startAttribute = 7);
+
+  void ClearScreen();
+  // Positions outside the screen leave the cursor where it is.
+  void MoveCursor(int column, int row);
+  int CursorColumn() const { return column_; }
+  int CursorRow() const { return row_; }
+  // Shows one character by the output rules; returns true for the bell.
+  bool Put(char c);
+
+  void HighIntensity() { attribute_ = static_cast<std::uint8_t>(attribute_ | IntensityBit); }
+  void LowIntensity() { attribute_ = static_cast<std::uint8_t>(attribute_ & ~IntensityBit); }
+  std::uint8_t TextAttribute() const { return attribute_; }
+
+  const Cell& At(int column, int row) const { return cells_[row - 1][column - 1]; }
+  // Counts changes, so a display can tell whether anything is new.
+  std::uint64_t Version() const { return version_; }
+
+ private:
+  void LineFeed();
+
+  std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_;
+  int column_ = 1;
+  int row_ = 1;
+  std::uint8_t attribute_;
+  std::uint64_t version_ = 0;
+};
+
+}  // namespace zok

@@ -1,0 +1,46 @@
+#include "driver/driver.h"
+#include "text/text_ops.h"
+
+namespace zok {
+
+void BuildCatalogue(Context& context) {
+  ProgramState& s = context.state;
+  Io& io = context.io;
+  s.YearCatalogue.Clear();
+  for (int year = 1977; year <= 2000; ++year) {
+    const Text255 name = JoinText("ZOK", IntToText(year, 4));
+    io.BindChannel(s.IndexFile, name);
+    io.OpenForReading(s.IndexFile);
+    if (io.LastIOResult() == 0) {
+      s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
+      io.CloseChannel(s.IndexFile);
+      io.CheckIO();
+    }
+  }
+  s.YearCatalogue = SubText(s.YearCatalogue, 1, static_cast<std::int16_t>(s.YearCatalogue.Length() - 1));
+}
+
+void StopWithoutIndexes(Context& context) {
+  TextChannel& monitor = context.state.Monitor;
+  context.console.screen().ClearScreen();
+  for (std::string_view line : {"There are no ZOK Index files on the default ",
+                                "drive. Load the appropriate ZOK Index files ",
+                                "on the default drive, or change the default drive",
+                                "to a drive containing the ZOK Index files, and", "start over."})
+    context.io.WriteLine(monitor, line);
+  context.io.StopProgram(0);
+}
+
+void ListAvailableYears(Context& context) {
+  ProgramState& s = context.state;
+  context.io.WriteLine(s.Monitor, "The index files that are available on this disk are from:");
+  const int count = (static_cast<int>(s.YearCatalogue.Length()) + 1) / 5;
+  for (int k = 1; k <= count; ++k) {
+    context.io.WriteLine(s.Monitor, JoinText("          ZOK for ",
+                                             SubText(s.YearCatalogue, static_cast<std::int16_t>(5 * k - 4), 4)));
+  }
+  context.io.WriteLine(s.Monitor, "Press any key to continue:");
+  context.console.ReadKeystroke();
+}
+
+}  // namespace zok

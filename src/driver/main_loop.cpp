@@ -1,0 +1,75 @@
+#include "console/io.h"
+#include "driver/driver.h"
+#include "query/query.h"
+#include "text/text_ops.h"
+
+namespace zok {
+namespace {
+
+void StartConsole(Context& context) {
+  ProgramState& s = context.state;
+  context.io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
+  context.io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
+  context.io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
+}
+
+void SetInitialValues(ProgramState& s) {
+  s.Running = true;
+  s.AskYears = true;
+  s.KindChosen = s.TopicMode = s.StringMode = s.ToFile = s.RepeatTopic = s.AppendReport = false;
+  s.YearQueue.Clear();
+  s.Query.Clear();
+  s.Destination.Clear();
+}
+
+}  // namespace
+
+void FlushKeyboard(Context& context) {
+  while (context.console.KeystrokeWaiting()) context.console.ReadKeystroke();
+}
+
+void AnnounceDestination(Context& context) {
+  ProgramState& s = context.state;
+  Io& io = context.io;
+  if (MonitorSelected(s))
+    io.WriteLine(s.Monitor, "The output will be directed to the monitor screen.");
+  if (PrinterSelected(s))
+    io.WriteLine(s.Monitor, "The output will be directed to the printer.");
+  if (s.ToFile) {
+    io.WriteLine(s.Monitor, JoinText("The output will be directed to a file named ", s.Destination));
+    io.BindChannel(s.ReportFile, s.Destination);
+    if (s.AppendReport) {
+      io.OpenForAppending(s.ReportFile);
+    } else {
+      io.OpenForWriting(s.ReportFile);
+    }
+    io.CheckIO();
+    io.CloseChannel(s.ReportFile);
+    io.CheckIO();
+  }
+}
+
+void Main(Context& context) {
+  ProgramState& s = context.state;
+  StartConsole(context);
+  context.console.screen().ClearScreen();
+  ShowTitle(context);
+  BuildCatalogue(context);
+  if (s.YearCatalogue.Length() < 3) StopWithoutIndexes(context);
+  ListAvailableYears(context);
+  SetInitialValues(s);
+  ChooseDestination(context);
+  while (s.Running) {
+    context.console.screen().ClearScreen();
+    AnnounceDestination(context);
+    ChooseQuery(context);
+    context.console.screen().ClearScreen();
+    ChooseYears(context);
+    SearchPass(context);
+    AfterSearchMenu(context);
+  }
+  context.console.screen().ClearScreen();
+  context.io.StopProgram(0);
+}
+
+}  // namespace zok

@@ -1,0 +1,97 @@
+#include "query/highlight.h"
+#include "query/query.h"
+#include "text/char_set.h"
+#include "text/text_ops.h"
+
+namespace zok {
+namespace {
+
+const CharSet Answers("FMPfmp");
+const CharSet MonitorAnswers("Mm");
+const CharSet PrinterAnswers("Pp");
+
+constexpr std::string_view DefaultPath = "a:\\zokzok.sch";
+
+void AskQuestion(Context& context) {
+  WriteHighlighted(context, {{"Direct output to ", false},
+                             {"(M)", true},
+                             {"onitor, ", false},
+                             {"(P)", true},
+                             {"rinter or ", false},
+                             {"(F)", true},
+                             {"ile. Press ", false},
+                             {"M, P ", true},
+                             {"or ", false},
+                             {"F ", true},
+                             {": ", false}});
+}
+
+void ExplainDefaultPath(Context& context) {
+  Io& io = context.io;
+  TextChannel& monitor = context.state.Monitor;
+  io.WriteLine(monitor, "");
+  for (std::string_view line :
+       {"The data will be written to a file called ZOKZOK.SCH on the A-Drive.",
+        "If you are using the Program Disk in Drive-A, your data  will be written",
+        "on the Program Disk. This is an accepted process.",
+        "If you are using the Program Disk in a different drive than the A-Drive,",
+        "you must have a formatted disk in the A-Drive with sufficient space for", "up to 45 kbytes."})
+    io.WriteLine(monitor, line);
+  io.WriteLine(monitor, "");
+  io.WriteLine(monitor, "Press Any Key when the A-Drive is ready....");
+  context.state.LastKey = context.console.ReadKeystroke();
+}
+
+// Proves that the file can be created, and leaves nothing behind.
+void TestCreation(Context& context) {
+  ProgramState& s = context.state;
+  Io& io = context.io;
+  io.BindChannel(s.ReportFile, s.Destination);
+  io.OpenForWriting(s.ReportFile);
+  io.CheckIO();
+  io.CloseChannel(s.ReportFile);
+  io.CheckIO();
+  io.DeleteChannelFile(s.ReportFile);
+  io.CheckIO();
+}
+
+void ChooseReportFile(Context& context) {
+  ProgramState& s = context.state;
+  Io& io = context.io;
+  for (std::string_view line : {"Enter a Path and a File Name.",
+                                "The file name that you select will be overwritten if it currently exists.",
+                                "DO NOT select a file name of a file that you do not want to lose."})
+    io.WriteLine(s.Monitor, line);
+  io.WriteLine(s.Monitor, JoinText(JoinText("Press ENTER for default File Name \"", DefaultPath), "\"."));
+  io.WritePrompt(s.Monitor, "Path:\\File Name: ");
+  io.ReadLine(s.Keyboard, s.Destination);
+  io.CheckIO();
+  if (s.Destination.Empty()) {
+    StoreText(s.Destination, DefaultPath);
+    ExplainDefaultPath(context);
+  }
+  s.ToFile = true;
+  TestCreation(context);
+}
+
+}  // namespace
+
+void ChooseDestination(Context& context) {
+  ProgramState& s = context.state;
+  context.console.screen().ClearScreen();
+  for (;;) {
+    AskQuestion(context);
+    s.LastKey = context.console.ReadKeystroke();
+    context.io.WriteLine(s.Monitor, "");
+    if (InCharSet(s.LastKey, Answers)) break;
+  }
+  if (InCharSet(s.LastKey, MonitorAnswers)) {
+    StoreText(s.Destination, "output");
+  } else if (InCharSet(s.LastKey, PrinterAnswers)) {
+    StoreText(s.Destination, "LST");
+  } else {
+    ChooseReportFile(context);
+  }
+}
+
+}  // namespace zok

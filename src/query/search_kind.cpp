@@ -1,0 +1,48 @@
+#include "query/highlight.h"
+#include "query/query.h"
+#include "text/char_set.h"
+#include "text/text_ops.h"
+
+namespace zok {
+namespace {
+
+const CharSet Answers("STst");
+const CharSet TopicAnswers("Tt");
+const CharSet StringAnswers("Ss");
+
+void AskSearchKind(Context& context) {
+  ProgramState& s = context.state;
+  while (!s.KindChosen) {
+    WriteHighlighted(context, {{"Do you want Searchstring or Topic search ? Press ", false},
+                               {"S ", true},
+                               {"or ", false},
+                               {"T", true}});
+    context.console.screen().LowIntensity();
+    s.LastKey = context.console.ReadKeystroke();
+    if (InCharSet(s.LastKey, Answers)) s.KindChosen = true;
+    if (InCharSet(s.LastKey, TopicAnswers)) s.TopicMode = true;
+    if (InCharSet(s.LastKey, StringAnswers)) s.StringMode = true;
+    context.console.screen().ClearScreen();
+  }
+}
+
+void ReadSearchString(Context& context) {
+  ProgramState& s = context.state;
+  context.io.WriteLine(s.Monitor, "Type the word or string for which you wish to search.");
+  context.io.WritePrompt(s.Monitor, "Search String: ");
+  do {
+    context.io.ReadLine(s.Keyboard, s.Query);
+    context.io.CheckIO();
+  } while (s.Query.Empty());
+  for (std::size_t i = 0; i < s.Query.Length(); ++i) s.Query[i] = UpperChar(s.Query[i]);
+}
+
+}  // namespace
+
+void ChooseQuery(Context& context) {
+  AskSearchKind(context);
+  if (context.state.TopicMode) ChooseTopic(context);
+  if (context.state.StringMode) ReadSearchString(context);
+}
+
+}  // namespace zok

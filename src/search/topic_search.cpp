@@ -1,0 +1,27 @@
+#include "search/search.h"
+#include "text/text_ops.h"
+
+namespace zok {
+
+void TopicSearch(Context& context) {
+  ProgramState& s = context.state;
+  Io& io = context.io;
+  bool anyMatch = false;
+  for (;;) {
+    const bool atEnd = io.AtEndOfFile(s.IndexFile);
+    io.CheckIO();
+    if (atEnd) break;
+    ShowSearching(context);
+    io.ReadLine(s.IndexFile, s.CurrentLine);
+    io.CheckIO();
+    if (FindText(s.TopicCode, s.CurrentLine) == 1) {
+      anyMatch = true;
+      DeleteChars(s.CurrentLine, 1, 3);
+      ReportLine(context, s.CurrentLine, "Press any Key to Continue");
+    }
+  }
+  EraseSearching(context, 10);
+  if (!anyMatch) ReportNotFound(context);
+}
+
+}  // namespace zok

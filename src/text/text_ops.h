@@ -1,0 +1,47 @@
+// Operations on bounded texts, with the program's edge rules. Positions
+// count from 1.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "text/bounded_text.h"
+
+namespace zok {
+
+template <std::size_t N>
+void StoreText(BoundedText<N>& target, std::string_view source) {
+  target.Assign(source);
+}
+
+Text255 JoinText(std::string_view a, std::string_view b);
+Text255 SubText(std::string_view text, std::int16_t index, std::int16_t count);
+
+// Removes the characters at index .. index + count - 1 as far as they exist.
+template <std::size_t N>
+void DeleteChars(BoundedText<N>& text, std::int16_t index, std::int16_t count) {
+  if (count <= 0) return;
+  const int length = static_cast<int>(text.Length());
+  const int first = index < 1 ? 1 : index;
+  const int last = index + count - 1 > length ? length : index + count - 1;
+  if (first > last) return;
+  char* data = text.Data();
+  const int removed = last - first + 1;
+  for (int i = first - 1; i + removed < length; ++i) data[i] = data[i + removed];
+  text.Resize(static_cast<std::size_t>(length - removed));
+}
+
+// Position of the first occurrence of sought in text, 0 when there is none.
+int FindText(std::string_view sought, std::string_view text);
+bool TextEquals(std::string_view a, std::string_view b);
+char UpperChar(char c);
+Text255 CharToText(char c);
+Text255 IntToText(std::int32_t value, int width);
+
+struct IntConversion {
+  std::int32_t value;
+  int errorPosition;  // 0 when the whole text converted
+};
+IntConversion TextToInt(std::string_view text);
+
+}  // namespace zok
