@@ -34,7 +34,7 @@ void ReadSearchString(Context& context) {
     context.io.ReadLine(s.Keyboard, s.Query);
     context.io.CheckIO();
   } while (s.Query.Empty());
-  for (std::size_t i = 0; i < s.Query.Length(); ++i) s.Query[i] = UpperChar(s.Query[i]);
+  UpperText(s.Query);
 }
 
 }  // namespace

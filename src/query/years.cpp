@@ -65,7 +65,7 @@ void ChooseYears(Context& context) {
   if (!s.AskYears) s.YearQueue = s.SavedYears;
   while (s.YearQueue.Empty()) {
     AskForYears(context);
-    for (std::size_t i = 0; i < s.YearQueue.Length(); ++i) s.YearQueue[i] = UpperChar(s.YearQueue[i]);
+    UpperText(s.YearQueue);
     if (TextEquals(s.YearQueue, "ALL") || s.YearQueue.Empty()) s.YearQueue = s.YearCatalogue;
     s.SavedYears = s.YearQueue;
     CheckYears(context);

@@ -35,6 +35,12 @@ void DeleteChars(BoundedText<N>& text, std::int16_t index, std::int16_t count) {
 int FindText(std::string_view sought, std::string_view text);
 bool TextEquals(std::string_view a, std::string_view b);
 char UpperChar(char c);
+
+// Upper-cases a text in place with UpperChar.
+template <std::size_t N>
+void UpperText(BoundedText<N>& text) {
+  for (std::size_t i = 0; i < text.Length(); ++i) text[i] = UpperChar(text[i]);
+}
 Text255 CharToText(char c);
 Text255 IntToText(std::int32_t value, int width);
 
