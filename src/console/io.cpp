@@ -158,6 +158,24 @@ bool Io::AtEndOfFile(TextChannel& channel) {
   return !Fill(channel) || channel.buffer[channel.position] == CtrlZ;
 }
 
+std::string_view Io::BlockInHand(const TextChannel& channel) const {
+  if (pending_ != 0 || channel.mode != ChannelMode::Reading) return {};
+  const std::string_view block(channel.buffer.data() + channel.position, channel.end - channel.position);
+  return block.substr(0, block.find(CtrlZ));
+}
+
+bool Io::SkipLinesBefore(TextChannel& channel, std::size_t offset) {
+  const std::string_view block = BlockInHand(channel);
+  if (offset > block.size()) offset = block.size();
+  // The line end must lie wholly in the block: a CR as its last byte may
+  // still have its LF in the next one.
+  const std::size_t last = offset == 0 ? std::string_view::npos : block.rfind('\r', offset - 1);
+  if (last == std::string_view::npos || last + 1 >= channel.end - channel.position) return false;
+  channel.position += last + 1;
+  if (channel.buffer[channel.position] == '\n') ++channel.position;
+  return true;
+}
+
 std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity) {
   if (pending_ != 0) return 0;
   if (channel.mode != ChannelMode::Reading) {

@@ -1,4 +1,5 @@
 #include "console/screen.h"
+#include "search/look_ahead.h"
 #include "search/search.h"
 #include "text/text_ops.h"
 
@@ -37,6 +38,12 @@ void StringSearch(Context& context) {
     io.CheckIO();
     if (atEnd) break;
     ShowSearching(context);
+    // Lines before the next occurrence of the query cannot be selected: they
+    // are passed over together, the indicator shown and erased once for them.
+    if (io.SkipLinesBefore(s.IndexFile, FirstOccurrence(io.BlockInHand(s.IndexFile), s.Query))) {
+      EraseSearching(context, 11);
+      continue;
+    }
     io.ReadLine(s.IndexFile, s.CurrentLine);
     io.CheckIO();
     DeleteChars(s.CurrentLine, 1, 3);

@@ -1,3 +1,4 @@
+#include "search/look_ahead.h"
 #include "search/search.h"
 #include "text/text_ops.h"
 
@@ -12,6 +13,10 @@ void TopicSearch(Context& context) {
     io.CheckIO();
     if (atEnd) break;
     ShowSearching(context);
+    // Lines of other topics are passed over together; the indicator they
+    // would each show again is already there.
+    if (io.SkipLinesBefore(s.IndexFile, FirstLineStartingWith(io.BlockInHand(s.IndexFile), s.TopicCode)))
+      continue;
     io.ReadLine(s.IndexFile, s.CurrentLine);
     io.CheckIO();
     if (FindText(s.TopicCode, s.CurrentLine) == 1) {

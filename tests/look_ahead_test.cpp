@@ -1,0 +1,129 @@
+// The searches pass over lines that cannot be selected a block at a time;
+// what they report must be exactly what a line-by-line reading gives.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "search/look_ahead.h"
+#include "support/session.h"
+
+namespace zok::testing {
+namespace {
+
+// The line rules, written plainly: CR or CR LF ends a line, Ctrl-Z ends the
+// file, 255 characters are kept.
+std::vector<std::string> Lines(const std::string& bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
+  while (at < end) {
+    line.clear();
+    while (at < end && bytes[at] != '\r') line += bytes[at++];
+    if (at < end) ++at;
+    if (at < end && bytes[at] == '\n') ++at;
+    lines.push_back(line.substr(0, 255));
+  }
+  return lines;
+}
+
+std::vector<std::string> StringResults(const std::string& bytes, const std::string& query) {
+  std::vector<std::string> found;
+  std::vector<std::string> reported;
+  for (const std::string& line : Lines(bytes)) {
+    const std::string reference = line.size() > 3 ? line.substr(3) : "";
+    if (reference.find(query) == std::string::npos) continue;
+    bool repeated = false;
+    for (const std::string& earlier : found) repeated = repeated || earlier.find(reference) != std::string::npos;
+    if (found.size() == 150) return reported;
+    found.push_back(reference);
+    if (!repeated) reported.push_back(reference);
+  }
+  return reported;
+}
+
+std::vector<std::string> TopicResults(const std::string& bytes, const std::string& code) {
+  std::vector<std::string> reported;
+  for (const std::string& line : Lines(bytes))
+    if (line.compare(0, 2, code) == 0) reported.push_back(line.size() > 3 ? line.substr(3) : "");
+  return reported;
+}
+
+// An index of about the given size whose line ends, lengths and contents
+// vary so that lines and line ends fall across the reading blocks.
+std::string MixedIndex(std::size_t size, unsigned seed) {
+  std::mt19937 random(seed);
+  const char* words[] = {"ANTENNA", "DIPOLE", "QRP", "FILTER", "07", "\r07 X", "LOOP"};
+  const char* ends[] = {"\r\n", "\r\n", "\r\n", "\r", "\n", "\r\r\n"};
+  std::string bytes;
+  while (bytes.size() < size) {
+    bytes += std::to_string(random() % 2) + std::to_string(random() % 10) + ' ';
+    const int length = random() % 50 == 0 ? 300 + static_cast<int>(random() % 300) : static_cast<int>(random() % 120);
+    std::string reference;
+    while (static_cast<int>(reference.size()) < length)
+      reference += random() % 40 == 0 ? words[random() % 7] : std::string(1, static_cast<char>('A' + random() % 26));
+    bytes += reference + ends[random() % 6];
+  }
+  return bytes;
+}
+
+std::string ReportBody(const std::string& report) {
+  // The results stand between the empty line after the header lines and
+  // the "Completed search of" line.
+  const std::size_t start = report.find("\r\n\r\n") + 4;
+  const std::size_t end = report.rfind("Completed search of");
+  return report.substr(start, (end == std::string::npos ? report.rfind("\r\n\r\n") + 2 : end) - start);
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + "\r\n";
+  return text;
+}
+
+std::string RunSearch(const std::string& index, const std::string& kindAndQuery) {
+  Session session({{"ZOK1990", index}});
+  session.keys.Type("  fout.txt\r" + kindAndQuery + "\re");
+  const ProgramStop stop = session.Run();
+  EXPECT_EQ(stop.exitCode, 0) << stop.message << session.ScreenText();
+  return session.folder.Read("out.txt");
+}
+
+TEST(LookAhead, StringSearchReportsWhatLineByLineReadingGives) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const std::string index = MixedIndex(300 * 1024, seed);
+    for (const std::string query : {"DIPOLE", "QRP", "ZZZZ", "07 X"}) {
+      const std::vector<std::string> expected = StringResults(index, query);
+      const std::string body = ReportBody(RunSearch(index, "s" + query + "\r"));
+      if (expected.empty()) {
+        EXPECT_EQ(body, query + " not found in 1990\r\n") << "seed " << seed;
+      } else {
+        EXPECT_EQ(body, Joined(expected)) << "seed " << seed << " query " << query;
+      }
+    }
+  }
+}
+
+TEST(LookAhead, TopicSearchReportsWhatLineByLineReadingGives) {
+  for (unsigned seed = 1; seed <= 6; ++seed) {
+    const std::string index = MixedIndex(300 * 1024, seed);
+    const std::vector<std::string> expected = TopicResults(index, "07");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(ReportBody(RunSearch(index, "t07\r")), Joined(expected)) << "seed " << seed;
+  }
+}
+
+TEST(LookAhead, LineStartsAfterCrOrCrLfOnly) {
+  EXPECT_EQ(FirstLineStartingWith("07 A", "07"), 0u);
+  EXPECT_EQ(FirstLineStartingWith("X 07\r07", "07"), 5u);
+  EXPECT_EQ(FirstLineStartingWith("X\r\n07", "07"), 3u);
+  EXPECT_EQ(FirstLineStartingWith("X\n07", "07"), 4u);
+  EXPECT_EQ(FirstLineStartingWith("\n07", "07"), 3u);
+  EXPECT_EQ(FirstOccurrence("ABCABC", "CA"), 2u);
+  EXPECT_EQ(FirstOccurrence("ABC", "X"), 3u);
+}
+
+}  // namespace
+}  // namespace zok::testing
