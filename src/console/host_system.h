@@ -5,7 +5,8 @@
 
 namespace zok {
 
-class HostSystem final : public System {
+// Not final: tests derive from it to inject faults and capture printer jobs.
+class HostSystem : public System {
  public:
   int Open(const char* path, int flags, mode_t mode) override;
   long Read(int fd, void* data, std::size_t size) override;
