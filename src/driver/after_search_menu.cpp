@@ -17,41 +17,25 @@ char ReadAnswer(Context& context, const CharSet& accepted) {
   return key;
 }
 
-void NewYears(ProgramState& s) {
-  s.KindChosen = true;
-  s.TopicMode = false;
-  s.StringMode = false;
-  s.YearQueue.Clear();
-  s.AskYears = true;
-}
-
+// One follow-up question: the query or the years change, never both.
 void SameMode(Context& context) {
   ProgramState& s = context.state;
   s.AppendReport = true;
-  if (s.TopicMode || s.RepeatTopic) {
-    s.RepeatTopic = true;
-    context.io.WriteLine(s.Monitor, "Change Topic or Change Year(s) ? Press T or Y ");
-    const char key = ReadAnswer(context, TopicOrYears);
-    if (key == 'Y' || key == 'y') {
-      NewYears(s);
-    } else {
-      s.KindChosen = true;
-      s.TopicMode = true;
-      s.StringMode = false;
-      s.AskYears = false;
-    }
+  const bool topicPass = s.TopicMode || s.RepeatTopic;
+  s.RepeatTopic = topicPass;
+  context.io.WriteLine(s.Monitor, topicPass ? "Change Topic or Change Year(s) ? Press T or Y "
+                                            : "New String or New Year(s) ?  Press S or Y ");
+  const char key = ReadAnswer(context, topicPass ? TopicOrYears : StringOrYears);
+  s.KindChosen = true;
+  if (key == 'Y' || key == 'y') {
+    s.TopicMode = false;
+    s.StringMode = false;
+    s.YearQueue.Clear();
+    s.AskYears = true;
   } else {
-    s.RepeatTopic = false;
-    context.io.WriteLine(s.Monitor, "New String or New Year(s) ?  Press S or Y ");
-    const char key = ReadAnswer(context, StringOrYears);
-    if (key == 'Y' || key == 'y') {
-      NewYears(s);
-    } else {
-      s.KindChosen = true;
-      s.TopicMode = false;
-      s.StringMode = true;
-      s.AskYears = false;
-    }
+    s.TopicMode = topicPass;
+    s.StringMode = !topicPass;
+    s.AskYears = false;
   }
 }
 

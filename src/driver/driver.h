@@ -12,6 +12,8 @@ namespace zok {
 [[noreturn]] void Main(Context& context);
 void FlushKeyboard(Context& context);
 void AnnounceDestination(Context& context);
+// Creates or empties the report file (or opens it for appending), and closes it.
+void TouchReportFile(Context& context, bool append);
 
 void ShowTitle(Context& context);
 

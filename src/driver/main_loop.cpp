@@ -37,16 +37,21 @@ void AnnounceDestination(Context& context) {
     io.WriteLine(s.Monitor, "The output will be directed to the printer.");
   if (s.ToFile) {
     io.WriteLine(s.Monitor, JoinText("The output will be directed to a file named ", s.Destination));
-    io.BindChannel(s.ReportFile, s.Destination);
-    if (s.AppendReport) {
-      io.OpenForAppending(s.ReportFile);
-    } else {
-      io.OpenForWriting(s.ReportFile);
-    }
-    io.CheckIO();
-    io.CloseChannel(s.ReportFile);
-    io.CheckIO();
+    TouchReportFile(context, s.AppendReport);
   }
+}
+
+void TouchReportFile(Context& context, bool append) {
+  ProgramState& s = context.state;
+  context.io.BindChannel(s.ReportFile, s.Destination);
+  if (append) {
+    context.io.OpenForAppending(s.ReportFile);
+  } else {
+    context.io.OpenForWriting(s.ReportFile);
+  }
+  context.io.CheckIO();
+  context.io.CloseChannel(s.ReportFile);
+  context.io.CheckIO();
 }
 
 void Main(Context& context) {

@@ -1,3 +1,4 @@
+#include "driver/driver.h"
 #include "query/highlight.h"
 #include "query/query.h"
 #include "text/char_set.h"
@@ -44,15 +45,9 @@ void ExplainDefaultPath(Context& context) {
 
 // Proves that the file can be created, and leaves nothing behind.
 void TestCreation(Context& context) {
-  ProgramState& s = context.state;
-  Io& io = context.io;
-  io.BindChannel(s.ReportFile, s.Destination);
-  io.OpenForWriting(s.ReportFile);
-  io.CheckIO();
-  io.CloseChannel(s.ReportFile);
-  io.CheckIO();
-  io.DeleteChannelFile(s.ReportFile);
-  io.CheckIO();
+  TouchReportFile(context, false);
+  context.io.DeleteChannelFile(context.state.ReportFile);
+  context.io.CheckIO();
 }
 
 void ChooseReportFile(Context& context) {

@@ -41,6 +41,12 @@ void ReportNotFound(Context& context) {
   ToSelectedChannels(context, [&](TextChannel& channel) { context.io.WriteLine(channel, line); });
 }
 
+bool MoreLines(Context& context) {
+  const bool atEnd = context.io.AtEndOfFile(context.state.IndexFile);
+  context.io.CheckIO();
+  return !atEnd;
+}
+
 void ShowSearching(Context& context) {
   Screen& screen = context.console.screen();
   const int column = screen.CursorColumn();

@@ -8,6 +8,8 @@
 namespace zok {
 
 void TopicSearch(Context& context);
+// Tests for the end of the index file; true while a line is left.
+bool MoreLines(Context& context);
 void StringSearch(Context& context);
 
 void ReportLine(Context& context, std::string_view text, std::string_view pauseMessage);

@@ -33,10 +33,7 @@ void StringSearch(Context& context) {
   for (Text255& entry : s.FoundList) entry = Text255(" ");
   s.HitCount = 0;
   bool anyMatch = false;
-  for (;;) {
-    const bool atEnd = io.AtEndOfFile(s.IndexFile);
-    io.CheckIO();
-    if (atEnd) break;
+  while (MoreLines(context)) {
     ShowSearching(context);
     // Lines before the next occurrence of the query cannot be selected: they
     // are passed over together, the indicator shown and erased once for them.

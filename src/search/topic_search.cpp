@@ -8,10 +8,7 @@ void TopicSearch(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
   bool anyMatch = false;
-  for (;;) {
-    const bool atEnd = io.AtEndOfFile(s.IndexFile);
-    io.CheckIO();
-    if (atEnd) break;
+  while (MoreLines(context)) {
     ShowSearching(context);
     // Lines of other topics are passed over together; the indicator they
     // would each show again is already there.
