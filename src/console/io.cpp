@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -17,6 +18,12 @@ constexpr mode_t NewFileMode = 0666;
 
 bool IsConsole(const TextChannel& channel) {
   return channel.kind == TargetKind::Monitor || channel.kind == TargetKind::Keyboard;
+}
+
+// Counts what ReadLine passes over of a line longer than its text.
+void NotePassedOver(TextChannel& channel, const char* from, const char* to) {
+  channel.passedOver += static_cast<std::size_t>(to - from);
+  channel.passedLineFeeds += static_cast<std::size_t>(std::count(from, to, '\n'));
 }
 
 // A 16-bit number that tells source files apart in the error location.
@@ -189,6 +196,7 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
     return length;
   }
   // Take characters up to a CR or Ctrl-Z, or until the text is full.
+  channel.passedOver = channel.passedLineFeeds = 0;
   std::size_t length = 0;
   while (length < capacity && Fill(channel)) {
     const char c = channel.buffer[channel.position];
@@ -202,6 +210,8 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
     const std::size_t left = channel.end - channel.position;
     const void* cr = std::memchr(from, '\r', left);
     const void* z = std::memchr(from, CtrlZ, cr == nullptr ? left : static_cast<const char*>(cr) - from);
+    const void* stop = z != nullptr ? z : cr != nullptr ? cr : from + left;
+    NotePassedOver(channel, from, static_cast<const char*>(stop));
     if (z != nullptr) {
       channel.position += static_cast<std::size_t>(static_cast<const char*>(z) - from);
       return length;

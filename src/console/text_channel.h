@@ -31,6 +31,13 @@ struct TextChannel {
   std::size_t end = 0;
   // Reading: the data ended (its end, a Ctrl-Z, or a failed read).
   bool exhausted = false;
+  // Reading: what the last ReadLine passed over without storing it (the rest
+  // of a line longer than its text) and how many LFs were in that rest. The
+  // searches never look; the index checker reports cut lines and lone LFs
+  // from these counts, so that it sees lines exactly as ReadLine splits them
+  // instead of splitting them a second way.
+  std::size_t passedOver = 0;
+  std::size_t passedLineFeeds = 0;
 };
 
 }  // namespace zok
