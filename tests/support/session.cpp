@@ -56,7 +56,7 @@ Session::Session(const std::map<std::string, std::string>& files, System* system
 }
 
 ProgramStop Session::Run() {
-  context_ = std::make_unique<Context>(keys, *system_, settings);
+  context_ = std::make_unique<Context>(log, *system_, settings);
   return RunProgram(*context_);
 }
 

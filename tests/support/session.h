@@ -10,6 +10,7 @@
 #include "console/host_system.h"
 #include "console/scripted_terminal.h"
 #include "driver/context.h"
+#include "support/screen_log.h"
 
 namespace zok::testing {
 
@@ -40,6 +41,8 @@ class Session {
 
   ScratchFolder folder;
   ScriptedTerminal keys;
+  // Sits between the program and the keys; records only when asked.
+  ScreenLog log{keys};
   Settings settings;
 
   // Runs the program until it stops.
