@@ -85,7 +85,8 @@ std::string_view Console::ReadLine() {
     } else if (key == Enter) {
       line_[lineLength_] = '\r';
       line_[lineLength_ + 1] = '\n';
-      if (recallLimit_ < lineLength_ + 1) recallLimit_ = lineLength_ + 1;
+      // The next line recalls from this one only, not from older lines.
+      recallLimit_ = lineLength_ + 1;
       Echo("\r\n");
       return {line_.data(), lineLength_};
     } else if (key == Backspace || key == CtrlS) {

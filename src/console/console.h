@@ -43,7 +43,8 @@ class Console {
   std::uint8_t pendingScan_ = 0;
   std::array<char, LineLimit + 2> line_{};
   std::size_t lineLength_ = 0;
-  // Positions below this were reached by typing; recall reads only there.
+  // Positions below this were reached by typing in the previous line or the
+  // current one; recall reads only there.
   std::size_t recallLimit_ = 0;
 };
 
