@@ -6,9 +6,12 @@
 
 #include "console/curses_terminal.h"
 #include "console/host_system.h"
+#include "driver/command_line.h"
 #include "driver/context.h"
 
-int main() {
+int main(int argc, char** argv) {
+  if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, stdout, stderr))
+    return *answered;
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
     std::fputs("zoksearch: needs a terminal (standard input and output)\n", stderr);
     return 1;

@@ -1,4 +1,5 @@
 #include "driver/driver.h"
+#include "driver/version.h"
 
 namespace zok {
 namespace {
@@ -9,7 +10,6 @@ constexpr std::string_view BlankRow =
     "*                                                                             *";
 constexpr std::string_view DescriptionRow =
     "*                 A program for searching the indexes of ZOK                  *";
-constexpr std::string_view Version = "V 3.5.0";
 constexpr int VersionWidth = 10;
 
 }  // namespace
@@ -22,7 +22,7 @@ void ShowTitle(Context& context) {
   for (int row = 2; row <= 20; ++row) {
     if (row == 5) {
       io.WriteText(monitor, "*               ZOK SEARCH ");
-      io.WriteText(monitor, Version, VersionWidth);
+      io.WriteText(monitor, ProgramVersion, VersionWidth);
       io.WriteText(monitor, "                                         *");
       io.EndLine(monitor);
       io.CheckIO();
