@@ -1,0 +1,71 @@
+#include <memory>
+#include <string>
+
+#include "console/host_system.h"
+#include "console/scripted_terminal.h"
+#include "driver/context.h"
+#include "driver/version.h"
+#include "search/index_check.h"
+
+namespace zok {
+namespace {
+
+constexpr int UsageError = 2;
+
+constexpr std::string_view Usage =
+    "Usage: zokindex-check FILE...\n"
+    "       zokindex-check --help | --version\n"
+    "\n"
+    "Reads each ZOK index file as ZOK SEARCH reads it and reports the number of\n"
+    "lines and what the searches cannot use: topic codes that are not 01 to 63,\n"
+    "lines cut at 255 characters, lower-case letters in article references, lone\n"
+    "LF characters, and bytes after a Ctrl-Z that are never read.\n"
+    "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n"
+    "See zokindex-check(1).\n";
+
+void Put(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+bool UsageIsWrong(int argc, const char* const* argv) {
+  if (argc < 2) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' || argv[i][0] == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  const std::string_view first = argc > 1 ? argv[1] : "";
+  if (argc == 2 && first == "--help") {
+    Put(out, Usage);
+    return 0;
+  }
+  if (argc == 2 && first == "--version") {
+    Put(out, "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n");
+    return 0;
+  }
+  if (UsageIsWrong(argc, argv)) {
+    Put(err, Usage);
+    return UsageError;
+  }
+  // The channel steps need a console; nothing here reads keys or shows a
+  // screen, and a scripted terminal without keys would fail loudly if it did.
+  ScriptedTerminal terminal;
+  HostSystem system;
+  const auto context = std::make_unique<Context>(terminal, system, Settings{});
+  int status = 0;
+  for (int i = 1; i < argc; ++i) {
+    const IndexCheck check = CheckIndexFile(context->io, context->state.IndexFile, argv[i]);
+    if (!Readable(check)) {
+      Put(err, CheckFailure(argv[i], check));
+      status = UsageError;
+      continue;
+    }
+    Put(out, CheckReport(argv[i], check));
+    if (HasProblems(check) && status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace zok

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/host_system.h"
+#include "console/scripted_terminal.h"
+#include "driver/context.h"
+#include "search/index_check.h"
+#include "support/session.h"
+
+namespace zok {
+namespace {
+
+using testing::ScratchFolder;
+
+// A scratch folder as the current directory and the program's channels.
+class Checker {
+ public:
+  Checker() : context_(std::make_unique<Context>(terminal_, system_, Settings{})) {}
+
+  IndexCheck Check(const std::string& bytes, const std::string& name = "ZOK1990") {
+    folder.Write(name, bytes);
+    return CheckIndexFile(context_->io, context_->state.IndexFile, name);
+  }
+  IndexCheck CheckName(const std::string& name) {
+    return CheckIndexFile(context_->io, context_->state.IndexFile, name);
+  }
+
+  ScratchFolder folder;
+
+ private:
+  ScriptedTerminal terminal_;
+  HostSystem system_;
+  std::unique_ptr<Context> context_;
+};
+
+std::vector<std::size_t> Numbers(std::initializer_list<std::size_t> lines) { return lines; }
+
+std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
+
+TEST(IndexCheck, CleanFilesReportTheirLinesAndNoProblem) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::size_t lines;
+  };
+  const Case cases[] = {
+      {"CR LF line ends", "01 A DIPOLE\r\n63 TECHNICAL\r\n", 2},
+      {"lone CR ends a line", "01 A DIPOLE\r02 B\r", 2},
+      {"last line without a line end", "01 A DIPOLE\r\n02 B", 2},
+      {"Ctrl-Z as the very last byte", "01 A DIPOLE\r\n02 B\r\n\x1a", 2},
+      {"empty file", "", 0},
+      {"line of exactly 255 characters", "01 " + Repeat('X', 252) + "\r\n", 1},
+      {"line of only a topic code", "07\r\n07 \r\n", 2},
+      {"letters above 127 and punctuation", "01 \x84\x94 \xe1 (1/2) - P.12\r\n", 1},
+  };
+  for (const Case& c : cases) {
+    Checker checker;
+    const IndexCheck check = checker.Check(c.bytes);
+    EXPECT_TRUE(Readable(check)) << c.what;
+    EXPECT_EQ(check.lines, c.lines) << c.what;
+    EXPECT_FALSE(HasProblems(check)) << c.what << "\n" << CheckReport("ZOK1990", check);
+  }
+}
+
+TEST(IndexCheck, TopicCodesOutsideTwoDigits01To63AreListed) {
+  Checker checker;
+  const IndexCheck check = checker.Check(
+      "01 OK\r\n00 ZERO\r\n63 OK\r\n64 NOT USED\r\n1 ONE DIGIT\r\n 7 BLANK FIRST\r\n"
+      "+7 SIGN\r\nAB LETTERS\r\n\r\n7\r\n10 OK\r\n");
+  EXPECT_EQ(check.lines, 11u);
+  EXPECT_EQ(check.badTopic.count, 8u);
+  EXPECT_EQ(check.badTopic.first, Numbers({2, 4, 5, 6, 7, 8, 9, 10}));
+}
+
+TEST(IndexCheck, LinesLongerThan255CharactersAreCutAndTheNextLineFollows) {
+  Checker checker;
+  const IndexCheck check = checker.Check("01 " + Repeat('X', 252) + "\r\n" +   // 255: kept whole
+                                         "02 " + Repeat('Y', 253) + "\r\n" +   // 256: cut
+                                         "03 " + Repeat('Z', 297) + "\r\n" +   // 300: cut
+                                         "04 AFTER\r\n");
+  EXPECT_EQ(check.lines, 4u);
+  EXPECT_EQ(check.cut.first, Numbers({2, 3}));
+  EXPECT_EQ(check.badTopic.count, 0u);
+}
+
+TEST(IndexCheck, LowerCaseLettersCountOnlyInTheArticleReference) {
+  Checker checker;
+  const IndexCheck check = checker.Check(
+      "01 A Dipole\r\n"                                  // lower case in the reference
+      "01a DIPOLE\r\n"                                   // only the separator: never searched
+      "01 " + Repeat('X', 252) + "lower case\r\n" +      // only beyond 255: never read
+      "01 {ALL} UPPER \x81\r\n"                          // no letters a to z
+      "01 z\r\n");
+  EXPECT_EQ(check.lowerCase.first, Numbers({1, 5}));
+}
+
+TEST(IndexCheck, ACtrlZBeforeTheEndIsReportedWithTheBytesNeverRead) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::size_t lines;
+    std::uint64_t unread;
+  };
+  const Case cases[] = {
+      {"between lines", "01 A\r\n02 B\r\n\x1a" "03 C\r\n", 2, 6},
+      {"inside a line", "01 A\r\n02 B\x1a" "03 C\r\n", 2, 6},
+      {"at the start", "\x1a" "01 A\r\n", 0, 6},
+      {"before a second Ctrl-Z", "01 A\r\n\x1a\x1a", 1, 1},
+      {"in a cut line", "01 " + Repeat('X', 260) + "\x1a" "02 B", 1, 4},
+  };
+  for (const Case& c : cases) {
+    Checker checker;
+    const IndexCheck check = checker.Check(c.bytes);
+    EXPECT_EQ(check.lines, c.lines) << c.what;
+    EXPECT_EQ(check.unreadBytes, c.unread) << c.what;
+    EXPECT_TRUE(HasProblems(check)) << c.what;
+  }
+}
+
+TEST(IndexCheck, LoneLineFeedsAreListedEvenInTheCutPartOfALine) {
+  Checker checker;
+  const IndexCheck check = checker.Check(
+      "01 A\nB\r\n"                                  // 1: LF inside the line
+      "02 C\r\n\n03 D\r\n"                           // 2: clean, 3: an LF after CR LF starts it
+      "04 E\r\n"                                     // 4: clean
+      "05 " + Repeat('X', 260) + "\n\nY\r\n" +       // 5: two LFs past the cut
+      "06 UNIX\n07 LINE\n08 ENDS\n");                // 6: LFs are no line ends
+  EXPECT_EQ(check.lines, 6u);
+  EXPECT_EQ(check.loneLineFeeds.first, Numbers({1, 3, 5, 6}));
+  EXPECT_EQ(check.lineFeeds, 7u);
+  EXPECT_EQ(check.cut.first, Numbers({5}));
+  EXPECT_EQ(check.badTopic.first, Numbers({3}));
+}
+
+TEST(IndexCheck, ReadsAcrossBlocksByTheSameRules) {
+  // A long line with an LF in its cut part that straddles the channel's block
+  // boundary, then a Ctrl-Z far into the next block.
+  std::string bytes;
+  std::size_t lines = 0;
+  while (bytes.size() < ChannelBufferSize - 100) {
+    bytes += "01 ANTENNA " + Repeat('A', 40) + "\r\n";
+    ++lines;
+  }
+  bytes += "02 " + Repeat('L', 300) + "\n" + Repeat('L', 50) + "\r";
+  bytes += "\n03 AFTER\r\n";
+  const std::string tail = Repeat('T', 70000);
+  bytes += "\x1a" + tail;
+  Checker checker;
+  const IndexCheck check = checker.Check(bytes);
+  EXPECT_EQ(check.lines, lines + 2);
+  EXPECT_EQ(check.cut.first, Numbers({lines + 1}));
+  EXPECT_EQ(check.loneLineFeeds.first, Numbers({lines + 1}));
+  EXPECT_EQ(check.badTopic.count, 0u);
+  EXPECT_EQ(check.unreadBytes, tail.size());
+}
+
+TEST(IndexCheck, ListsTheFirstLinesAndCountsTheRest) {
+  std::string bytes;
+  for (int line = 1; line <= 15; ++line) bytes += "99 BAD\r\n";
+  Checker checker;
+  const IndexCheck check = checker.Check(bytes);
+  EXPECT_EQ(check.badTopic.count, 15u);
+  EXPECT_EQ(check.badTopic.first, Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(CheckReport("ZOK1990", check),
+            "ZOK1990: 15 lines\n"
+            "  topic code not two digits 01 to 63: 15 lines: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 5 more\n");
+}
+
+TEST(IndexCheck, ReportNamesEveryProblemOfAFile) {
+  Checker checker;
+  const IndexCheck check =
+      checker.Check("01 OK\r\n1 short\r\n02 " + Repeat('X', 300) + "\r\n03 A\nB\r\n\x1a" "04 GONE\r\n");
+  EXPECT_EQ(CheckReport("ZOK1990", check),
+            "ZOK1990: 4 lines\n"
+            "  topic code not two digits 01 to 63: 1 line: 2\n"
+            "  longer than 255 characters, cut: 1 line: 3\n"
+            "  lower-case letters in the article reference, never found: 1 line: 2\n"
+            "  lone LF inside the line, not a line end: 1 line, 1 LF: 4\n"
+            "  a Ctrl-Z ends the file after line 4: the 9 bytes after it are never read\n");
+  EXPECT_EQ(CheckReport("ZOK1991", checker.Check("01 OK\r\n", "ZOK1991")), "ZOK1991: 1 line, no problems\n");
+}
+
+TEST(IndexCheck, FindsNamesAsTheProgramDoesWithoutRegardToCase) {
+  Checker checker;
+  checker.folder.Write("ZOK1990", "01 A\r\n");
+  const IndexCheck check = checker.CheckName("zok1990");
+  EXPECT_TRUE(Readable(check));
+  EXPECT_EQ(check.lines, 1u);
+}
+
+TEST(IndexCheck, FilesThatCannotBeReadGiveTheirResultCode) {
+  Checker checker;
+  std::filesystem::create_directory(checker.folder.path() / "ZOK1991");
+  const IndexCheck missing = checker.CheckName("ZOK1977");
+  EXPECT_FALSE(Readable(missing));
+  EXPECT_EQ(missing.failure, 2);
+  EXPECT_EQ(CheckFailure("ZOK1977", missing), "zokindex-check: ZOK1977: cannot be read: error 002, file not found\n");
+  EXPECT_EQ(checker.CheckName("nowhere/ZOK1990").failure, 3);
+  EXPECT_EQ(checker.CheckName("ZOK1991").failure, 5);
+  const IndexCheck longName = checker.CheckName(Repeat('d', 81));
+  EXPECT_TRUE(longName.nameTooLong);
+  EXPECT_FALSE(Readable(longName));
+}
+
+TEST(IndexCheck, TheSampleIndexesHaveNoProblems) {
+  Checker checker;
+  int files = 0;
+  for (const auto& entry : std::filesystem::directory_iterator(ZOK_SAMPLES_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name.size() != 7 || name.rfind("ZOK", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    const IndexCheck check = checker.Check(bytes.str(), name);
+    EXPECT_TRUE(Readable(check)) << name;
+    EXPECT_GT(check.lines, 0u) << name;
+    EXPECT_FALSE(HasProblems(check)) << CheckReport(name, check);
+    ++files;
+  }
+  EXPECT_EQ(files, 7);
+}
+
+// What one run of the command gave.
+struct CommandRun {
+  int status;
+  std::string out;
+  std::string err;
+};
+
+std::string Collected(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
+
+CommandRun RunCommand(std::vector<const char*> arguments) {
+  arguments.insert(arguments.begin(), "zokindex-check");
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = RunIndexCheck(static_cast<int>(arguments.size()), arguments.data(), out, err);
+  return {status, Collected(out), Collected(err)};
+}
+
+TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", "01 CLEAN\r\n");
+  folder.Write("ZOK1991", "01 lower\r\n");
+  struct Case {
+    std::vector<const char*> arguments;
+    int status;
+    bool usage;
+  };
+  const Case cases[] = {
+      {{"ZOK1990"}, 0, false},
+      {{"ZOK1990", "ZOK1991"}, 1, false},
+      {{"ZOK1991", "ZOK1977"}, 2, false},
+      {{}, 2, true},
+      {{"-x"}, 2, true},
+      {{"ZOK1990", "--help"}, 2, true},
+  };
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    EXPECT_EQ(run.err.rfind("Usage: zokindex-check FILE...\n", 0) == 0, c.usage) << run.err;
+  }
+  const CommandRun both = RunCommand({"ZOK1990", "ZOK1977", "ZOK1991"});
+  EXPECT_EQ(both.out,
+            "ZOK1990: 1 line, no problems\n"
+            "ZOK1991: 1 line\n"
+            "  lower-case letters in the article reference, never found: 1 line: 1\n");
+  EXPECT_EQ(both.err, "zokindex-check: ZOK1977: cannot be read: error 002, file not found\n");
+}
+
+TEST(IndexCheckCommand, HelpAndVersionGoToStandardOutput) {
+  const CommandRun help = RunCommand({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: zokindex-check FILE...\n", 0), 0u);
+  const CommandRun version = RunCommand({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "zokindex-check (ZOK SEARCH V 3.5.0)\n");
+  EXPECT_EQ(help.err + version.err, "");
+}
+
+}  // namespace
+}  // namespace zok
