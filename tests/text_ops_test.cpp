@@ -24,6 +24,9 @@ TEST(TextToInt, ReadsNumbersAndReportsWhereItStopped) {
       {"$FFFFFFFF", -1, 0},   {"$80000000", INT32_MIN, 0},                 {"$100000000", 0, 10},
       {"$1g", 0, 3},          {"\t7", 0, 1},        {"--1", 0, 2},         {"-$10", -16, 0},
       {"65536", 65536, 0},
+      {"$ff", 255, 0},        {" +12", 12, 0},      {"$$1", 0, 2},         {"- 1", 0, 2},
+      {"$-1", 0, 2},          {"1$", 0, 2},         {"$ 1", 0, 2},         {"0x10", 0, 2},
+      {"-2147483648", 0, 11}, {"99999999999", 0, 10}, {"$7FFFFFFF", 2147483647, 0},
   };
   for (const auto& c : cases) {
     const IntConversion result = TextToInt(c.text);
@@ -121,6 +124,68 @@ TEST(CharSet, MembershipOfEveryCode) {
   EXPECT_TRUE(InCharSet('e', set));
   EXPECT_FALSE(InCharSet('N', set));
   EXPECT_TRUE(InCharSet(static_cast<char>(255), CharSet(std::string(1, static_cast<char>(255)))));
+}
+
+TEST(CharToText, OneCharacterOfAnyCode) {
+  for (int code : {0, 13, 65, 255}) {
+    const Text255 text = CharToText(static_cast<char>(code));
+    ASSERT_EQ(text.Length(), 1u);
+    EXPECT_EQ(text[0], static_cast<char>(code));
+  }
+}
+
+TEST(IntToText, NegativeValuesArePaddedBeforeTheSign) {
+  EXPECT_EQ(IntToText(-5, 4).View(), "  -5");
+  EXPECT_EQ(IntToText(INT32_MAX, 12).View(), "  2147483647");
+}
+
+TEST(FindText, NeverMatchesAcrossTheEnd) {
+  EXPECT_EQ(FindText("EF", "ABCDE"), 0);
+  EXPECT_EQ(FindText("E", "ABCDE"), 5);
+  EXPECT_EQ(FindText("ABC", "ABC"), 1);
+  EXPECT_EQ(FindText(std::string("\0B", 2), std::string("A\0\0B", 4)), 3);
+}
+
+TEST(SubTextAndDeleteChars, ExtremeSixteenBitArguments) {
+  const RangeCase sub[] = {{-32768, 2, "AB"}, {1, 32767, "ABCDE"}, {32767, 5, ""}, {2, -32768, ""}};
+  for (const auto& c : sub)
+    EXPECT_EQ(SubText("ABCDE", c.index, c.count).View(), c.expected) << c.index << "," << c.count;
+  const RangeCase deleted[] = {{32767, 32767, "ABCDE"}, {-32768, 32767, "ABCDE"}, {1, 32767, ""},
+                               {2, 32767, "A"},         {-32768, -1, "ABCDE"}};
+  for (const auto& c : deleted) {
+    Text255 text("ABCDE");
+    DeleteChars(text, c.index, c.count);
+    EXPECT_EQ(text.View(), c.expected) << c.index << "," << c.count;
+  }
+}
+
+TEST(UpperChar, ChangesExactlyTheTwentySixSmallLetters) {
+  int changed = 0;
+  for (int code = 0; code < 256; ++code) {
+    const char c = static_cast<char>(code);
+    if (UpperChar(c) != c) {
+      ++changed;
+      EXPECT_EQ(UpperChar(c), static_cast<char>(code - 32)) << code;
+    }
+  }
+  EXPECT_EQ(changed, 26);
+}
+
+TEST(StoreText, EveryCapacityCutsAtItsSize) {
+  const std::string long255(255, 'q');
+  Text80 destination;
+  StoreText(destination, long255);
+  EXPECT_EQ(destination.View(), long255.substr(0, 80));
+  Text255 full(long255);
+  StoreText(full, JoinText(full, "X"));
+  EXPECT_EQ(full.View(), long255);
+  EXPECT_TRUE(JoinText("", "").Empty());
+}
+
+TEST(TextEquals, EmptyTextsAndEmbeddedNul) {
+  EXPECT_TRUE(TextEquals("", ""));
+  EXPECT_FALSE(TextEquals(std::string("A\0B", 3), "A"));
+  EXPECT_FALSE(TextEquals("", " "));
 }
 
 }  // namespace

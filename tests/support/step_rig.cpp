@@ -1,0 +1,34 @@
+#include "support/step_rig.h"
+
+#include "console/break_flag.h"
+
+namespace zok::testing {
+
+StepRig::StepRig(const std::string& printerPath) {
+  ClearBreak();
+  Settings settings;
+  settings.printerPath = printerPath;
+  context_ = std::make_unique<Context>(keys, system, settings);
+  ProgramState& s = context_->state;
+  context_->io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
+  context_->io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
+  context_->io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
+}
+
+StepRig::~StepRig() {
+  ProgramState& s = context_->state;
+  for (TextChannel* channel : {&s.Printer, &s.ReportFile, &s.IndexFile}) {
+    if (channel->fd >= 0) system.Close(channel->fd);
+  }
+}
+
+ProgramStop StopOf(const std::function<void()>& step) {
+  try {
+    step();
+  } catch (const ProgramStop& stop) {
+    return stop;
+  }
+  return ProgramStop{-1, "the step did not stop the program"};
+}
+
+}  // namespace zok::testing

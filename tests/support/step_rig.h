@@ -1,0 +1,42 @@
+// Single channel steps in-process: a scratch folder as the current
+// directory, a scripted console, the real system calls (with faults on
+// request) and the program's channels, the console ones bound as at start.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "console/scripted_terminal.h"
+#include "driver/context.h"
+#include "support/fault_system.h"
+#include "support/session.h"
+
+namespace zok::testing {
+
+class StepRig {
+ public:
+  explicit StepRig(const std::string& printerPath = {});
+  // Closes what a test left open, so no descriptor outlives it.
+  ~StepRig();
+  StepRig(const StepRig&) = delete;
+  StepRig& operator=(const StepRig&) = delete;
+
+  ScratchFolder folder;
+  ScriptedTerminal keys;
+  FaultSystem system;
+
+  Io& io() { return context_->io; }
+  Console& console() { return context_->console; }
+  const Screen& screen() const { return context_->console.screen(); }
+  ProgramState& state() { return context_->state; }
+
+ private:
+  std::unique_ptr<Context> context_;
+};
+
+// Runs a step that is expected to stop the program and returns the stop;
+// a step that returns gives a stop with exit code -1.
+ProgramStop StopOf(const std::function<void()>& step);
+
+}  // namespace zok::testing
