@@ -1,6 +1,7 @@
 // The search-kind question and the search-string entry, in whole sessions.
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,8 @@ struct RejectedKey {
   // Keystrokes the question sees: an extended key brings two.
   std::size_t keystrokes;
 };
+
+void PrintTo(const RejectedKey& key, std::ostream* out) { *out << key.name; }
 
 class SearchKindRejects : public ::testing::TestWithParam<RejectedKey> {};
 
@@ -176,6 +179,8 @@ struct Entry {
   std::string typed;
   std::string query;
 };
+
+void PrintTo(const Entry& entry, std::ostream* out) { *out << entry.name; }
 
 class SearchStringEntry : public ::testing::TestWithParam<Entry> {};
 
