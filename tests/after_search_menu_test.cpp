@@ -13,8 +13,6 @@
 namespace zok::testing {
 namespace {
 
-using Blocks = std::vector<std::pair<std::string, std::string>>;
-
 constexpr std::string_view MenuText =
     "FOR                         PRESS\n"
     "**************************  *****\n"
@@ -27,8 +25,6 @@ constexpr std::string_view YearPromptTop =
     "Enter the years you wish to search, or ALL, or press RETURN for ALL the years.";
 constexpr std::string_view TopicMenuTop = "        THE FOLLOWING TOPICS ARE AVAILABLE IN MOST YEARS:";
 constexpr std::string_view DestinationQuestion = "Direct output to (M)onitor, (P)rinter or (F)ile. Press M, P or F :";
-
-std::string BlankRows(int count) { return std::string(static_cast<std::size_t>(count), '\n'); }
 
 // One pass on the monitor over 1990; the key after "Press any key to
 // continue: " leads to the menu.

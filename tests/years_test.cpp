@@ -18,8 +18,6 @@
 namespace zok::testing {
 namespace {
 
-using Blocks = std::vector<std::pair<std::string, std::string>>;
-
 constexpr std::string_view Catalogue = "1990 1991 1995";
 
 // The prompt as ScreenText shows it, trailing blanks cut.
@@ -34,8 +32,6 @@ std::string PromptText(std::string_view exampleYears) {
 }
 
 constexpr int PromptColumn = 39;  // right after "Enter years or press RETURN for ALL : "
-
-std::string BlankRows(int count) { return std::string(static_cast<std::size_t>(count), '\n'); }
 
 std::string RejectionText() {
   return "YOU HAVE ENTERED A YEAR WHICH IS NOT AVAILABLE IN THIS PROGRAM VERSION.\n"

@@ -35,12 +35,14 @@ bool SameScreen(const Screen& a, const Screen& b) {
   return true;
 }
 
-std::vector<std::pair<std::string, std::string>> SearchedBlocks(std::string_view report) {
+std::string BlankRows(int count) { return std::string(static_cast<std::size_t>(count), '\n'); }
+
+Blocks SearchedBlocks(std::string_view report) {
   constexpr std::string_view Header = "Searching for \"";
   constexpr std::string_view YearLine = "\r\nSearching in the index for ";
-  std::vector<std::pair<std::string, std::string>> blocks;
+  Blocks blocks;
   for (std::size_t at = report.find(Header); at != std::string_view::npos; at = report.find(Header, at + 1)) {
-    if (at != 0 && report.substr(at - 2, 2) != "\r\n") continue;
+    if (at != 0 && (at < 2 || report.substr(at - 2, 2) != "\r\n")) continue;
     const std::size_t queryEnd = report.find("\"\r\n", at + Header.size());
     if (queryEnd == std::string_view::npos) break;
     const std::string query(report.substr(at + Header.size(), queryEnd - at - Header.size()));

@@ -34,7 +34,11 @@ std::map<std::string, std::string> ThreeYears();
 // Same cells, attributes and cursor.
 bool SameScreen(const Screen& a, const Screen& b);
 
+// Empty rows as ScreenText shows them.
+std::string BlankRows(int count);
+
 // The query and the year of every block of a report, in the order searched.
-std::vector<std::pair<std::string, std::string>> SearchedBlocks(std::string_view report);
+using Blocks = std::vector<std::pair<std::string, std::string>>;
+Blocks SearchedBlocks(std::string_view report);
 
 }  // namespace zok::testing
