@@ -50,7 +50,7 @@ std::string HostPath(std::string_view dosName) {
     rest.erase(0, rest.find_first_not_of('/') == std::string::npos ? rest.size()
                                                                     : rest.find_first_not_of('/'));
   } else if (!rest.empty() && rest.front() == '/') {
-    resolved = "/";
+    resolved.push_back('/');  // not = "/": GCC 12 -O3 warns falsely (-Wrestrict) on that
     rest.erase(0, 1);
   }
   bool lookUp = true;
