@@ -84,7 +84,6 @@ class Io {
   Console& console_;
   System& system_;
   std::string printerPath_;
-  int printerJob_ = -1;
   std::uint16_t pending_ = 0;
 };
 
