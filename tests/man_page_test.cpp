@@ -11,6 +11,7 @@
 namespace zok {
 namespace {
 
+// The manual pages lie beside the samples in the source tree.
 std::string ManPage(const std::string& name) {
   std::ifstream in(std::string(ZOK_SAMPLES_DIR) + "/../man/" + name);
   std::ostringstream text;

@@ -77,7 +77,9 @@ IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name) {
     JudgeLine(check, channel, line);
   }
   check.failure = io.LastIOResult();
-  // At the end of the data nothing is left in hand; a Ctrl-Z stays unread.
+  // ReadLine never consumes a Ctrl-Z: when the end test stops at one it is
+  // still in the block in hand, while at the physical end nothing is left.
+  // So the channel's own state tells the two ends apart, without a hook.
   if (check.failure == 0 && channel.position < channel.end)
     check.unreadBytes = BytesAfterCtrlZ(io, channel, check.failure);
   io.CloseChannel(channel);
