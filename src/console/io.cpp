@@ -320,13 +320,13 @@ void Io::EndPrinterJob(TextChannel& printer) {
   if (spooled < 0 || closed < 0) Fail(Code::WriteFault);
 }
 
-void Io::WriteLine(TextChannel& channel, std::string_view text, std::source_location where) {
+void Io::WriteLine(TextChannel& channel, std::string_view text, StepLocation where) {
   WriteText(channel, text);
   EndLine(channel);
   CheckIO(where);
 }
 
-void Io::WritePrompt(TextChannel& channel, std::string_view text, std::source_location where) {
+void Io::WritePrompt(TextChannel& channel, std::string_view text, StepLocation where) {
   WriteText(channel, text);
   EndWrite(channel);
   CheckIO(where);
@@ -338,20 +338,20 @@ std::uint16_t Io::LastIOResult() {
   return code;
 }
 
-void Io::CheckIO(std::source_location where) {
+void Io::CheckIO(StepLocation where) {
   if (pending_ != 0) RunTimeError(pending_, where);
 }
 
 void Io::StopProgram(int exitCode) { throw ProgramStop{exitCode, {}}; }
 
-void Io::RunTimeError(std::uint16_t code, std::source_location where) {
+void Io::RunTimeError(std::uint16_t code, StepLocation where) {
   throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where)};
 }
 
-std::string RunTimeErrorMessage(std::uint16_t code, std::source_location where) {
+std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where) {
   char text[48];
   std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(code),
-                FileNumber(where.file_name()), static_cast<unsigned>(where.line() & 0xFFFF));
+                FileNumber(where.file), where.line & 0xFFFF);
   return text;
 }
 

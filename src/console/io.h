@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdint>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -15,6 +14,17 @@
 #include "text/bounded_text.h"
 
 namespace zok {
+
+// Where in the program a step was checked: it tells failed steps apart in
+// the run-time error message. Taken at the call site, as a default argument.
+struct StepLocation {
+  const char* file;
+  unsigned line;
+  static constexpr StepLocation Here(const char* file = __builtin_FILE(),
+                                     unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
 
 class Io {
  public:
@@ -58,17 +68,17 @@ class Io {
   // A whole write step followed by its check: the text and a line end, or
   // the text alone before an answer typed on the same line.
   void WriteLine(TextChannel& channel, std::string_view text,
-                 std::source_location where = std::source_location::current());
+                 StepLocation where = StepLocation::Here());
   void WritePrompt(TextChannel& channel, std::string_view text,
-                   std::source_location where = std::source_location::current());
+                   StepLocation where = StepLocation::Here());
 
   std::uint16_t LastIOResult();
   std::uint16_t PendingResult() const { return pending_; }
   void Fail(std::uint16_t code) { pending_ = code; }
-  void CheckIO(std::source_location where = std::source_location::current());
+  void CheckIO(StepLocation where = StepLocation::Here());
 
   [[noreturn]] void StopProgram(int exitCode);
-  [[noreturn]] void RunTimeError(std::uint16_t code, std::source_location where);
+  [[noreturn]] void RunTimeError(std::uint16_t code, StepLocation where);
 
  private:
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
@@ -88,6 +98,6 @@ class Io {
 };
 
 // The run-time error line for a code and a step's location.
-std::string RunTimeErrorMessage(std::uint16_t code, std::source_location where);
+std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where);
 
 }  // namespace zok
