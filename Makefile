@@ -4,8 +4,14 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGE_BUILD ?= build-release
+FUZZ_BUILD ?= build-fuzz
+# clang 14 lacks what <source_location> needs; 16 has it.
+FUZZ_CXX ?= clang++-16
+FUZZ_SECONDS ?= 60
+FUZZ_TARGETS = index_bytes session
 
 .PHONY: run test deps build build-asan unit-tests package clean
+.PHONY: fuzz fuzz-build fuzz-smoke
 
 run: build
 	cd samples && ../$(BUILD)/zoksearch
@@ -14,6 +20,7 @@ test: deps
 	$(MAKE) build build-asan
 	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
 	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
+	$(MAKE) fuzz-smoke
 
 deps:
 	@sh tools/install-deps
@@ -33,5 +40,33 @@ package:
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
+# The libFuzzer targets of fuzz/, built with clang and the sanitizers.
+fuzz-build:
+	@sh tools/install-deps --fuzz
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_FUZZ=ON -DZOK_TESTS=OFF \
+	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
+
+# A short run of each target over its seeds in tests/fuzz/.
+fuzz-smoke: fuzz-build
+	ctest --test-dir $(FUZZ_BUILD)/fuzz --output-on-failure -j $(JOBS)
+
+# Each target fuzzes for FUZZ_SECONDS from its seeds; new inputs are kept in
+# $(FUZZ_BUILD)/corpus, crashing ones in $(FUZZ_BUILD)/artifacts.
+fuzz: fuzz-build
+	for t in $(FUZZ_TARGETS); do \
+	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts && \
+	  $(FUZZ_BUILD)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
+	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t tests/fuzz/$$t || exit 1; \
+	done
+
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(FUZZ_BUILD)
+
+# Speed and memory of the program against grep, rg and cat, and its inner
+# loops; the tables go to bench/results.md.
+BENCH_BUILD ?= build-bench
+.PHONY: bench
+bench:
+	python3 bench/run --build $(BENCH_BUILD)

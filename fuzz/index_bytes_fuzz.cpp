@@ -1,0 +1,220 @@
+// Arbitrary bytes as the index file of 1990: read line by line through the
+// program's channels, then searched by the topic search or the string search
+// into the monitor or a report file. The lines and the report are checked
+// against a model of the line rules written here on its own.
+//
+// Input: byte 0 chooses (bit 0) the topic search, (bit 1) the report file
+// rather than the monitor, (bit 2) lines read into a text of 80 rather than
+// 255; byte 1 is the most bytes one read of the file returns (0: no limit);
+// byte 2 gives the query's length (1 to 8), the query follows, then the two
+// characters of the topic code; the rest is the file.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "console/host_system.h"
+#include "console/scripted_terminal.h"
+#include "driver/context.h"
+#include "driver/driver.h"
+#include "fuzz_folder.h"
+#include "text/text_ops.h"
+
+namespace zok::fuzz {
+namespace {
+
+constexpr char CtrlZ = 26;
+constexpr std::size_t StringLimit = 150;
+const std::string IndexName = "ZOK1990";
+const std::string ReportName = "REPORT.TXT";
+
+// A disk that hands over a file in pieces no larger than the limit, so that
+// line ends fall across the blocks of the channel.
+class PiecemealSystem final : public HostSystem {
+ public:
+  explicit PiecemealSystem(std::size_t limit) : limit_(limit) {}
+  long Read(int fd, void* data, std::size_t size) override {
+    return HostSystem::Read(fd, data, limit_ != 0 && size > limit_ ? limit_ : size);
+  }
+
+ private:
+  std::size_t limit_;
+};
+
+struct Input {
+  bool topic = false;
+  bool toFile = false;
+  std::size_t capacity = 255;
+  std::size_t readLimit = 0;
+  std::string query;
+  std::string topicCode;
+  std::string_view file;
+};
+
+// Characters that line input accepts: none below 32.
+char Typed(std::uint8_t c) { return static_cast<char>(c < 32 ? c + 32 : c); }
+
+bool Parse(std::string_view data, Input& input) {
+  if (data.size() < 3) return false;
+  const auto flags = static_cast<std::uint8_t>(data[0]);
+  input.topic = (flags & 1) != 0;
+  input.toFile = (flags & 2) != 0;
+  input.capacity = (flags & 4) != 0 ? 80 : 255;
+  input.readLimit = static_cast<std::uint8_t>(data[1]);
+  const std::size_t length = static_cast<std::uint8_t>(data[2]) % 8 + 1;
+  data.remove_prefix(3);
+  if (data.size() < length + 2) return false;
+  for (char c : data.substr(0, length)) input.query += UpperChar(Typed(static_cast<std::uint8_t>(c)));
+  for (char c : data.substr(length, 2)) input.topicCode += Typed(static_cast<std::uint8_t>(c));
+  input.file = data.substr(length + 2);
+  return true;
+}
+
+// The line rules: the file ends at its first Ctrl-Z; a line ends at a CR,
+// and an LF right after the CR belongs to that end; a line end just before
+// the end starts no further line; a line keeps its first characters.
+std::vector<std::string> ModelLines(std::string_view file, std::size_t capacity) {
+  file = file.substr(0, file.find(CtrlZ));
+  std::vector<std::string> lines;
+  std::size_t at = 0;
+  while (at < file.size()) {
+    const std::size_t cr = file.find('\r', at);
+    const std::size_t end = cr == std::string_view::npos ? file.size() : cr;
+    lines.emplace_back(file.substr(at, std::min(end - at, capacity)));
+    at = end == file.size() ? end : end + 1;
+    if (at < file.size() && file[at] == '\n') ++at;
+  }
+  return lines;
+}
+
+std::string Reference(const std::string& line) { return line.size() > 3 ? line.substr(3) : std::string(); }
+
+// The results of the topic search: every line that begins with the code.
+std::string TopicResults(const std::vector<std::string>& lines, const Input& input, bool& completed) {
+  std::string results;
+  for (const std::string& line : lines) {
+    if (line.compare(0, 2, input.topicCode) == 0) results += Reference(line) + "\r\n";
+  }
+  completed = true;
+  return results;
+}
+
+// The results of the string search: each reference that holds the query,
+// unless an earlier selected one holds it; the 151st selected line stops it.
+std::string StringResults(const std::vector<std::string>& lines, const Input& input, bool& completed) {
+  std::string results;
+  std::vector<std::string> selected;
+  completed = true;
+  for (const std::string& line : lines) {
+    const std::string reference = Reference(line);
+    if (reference.find(input.query) == std::string::npos) continue;
+    if (selected.size() == StringLimit) {
+      completed = false;
+      return results;
+    }
+    bool repeated = false;
+    for (const std::string& earlier : selected) repeated = repeated || earlier.find(reference) != std::string::npos;
+    if (!repeated) results += reference + "\r\n";
+    selected.push_back(reference);
+  }
+  return results;
+}
+
+std::string ModelReport(const std::vector<std::string>& lines, const Input& input) {
+  bool completed = true;
+  const std::string results =
+      input.topic ? TopicResults(lines, input, completed) : StringResults(lines, input, completed);
+  std::string report = "Searching for \"" + input.query + "\"\r\nSearching in the index for 1990\r\n\r\n";
+  report += results;
+  if (results.empty() && completed) report += input.query + " not found in 1990\r\n";
+  if (completed) report += "Completed search of 1990\r\n";
+  return report + "\r\n";
+}
+
+void StartConsole(Context& context) {
+  ProgramState& s = context.state;
+  context.io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
+  context.io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
+  context.io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
+}
+
+template <std::size_t N>
+void CheckLinesRead(Context& context, const std::vector<std::string>& model) {
+  Io& io = context.io;
+  TextChannel& index = context.state.IndexFile;
+  io.BindChannel(index, IndexName);
+  io.OpenForReading(index);
+  if (io.PendingResult() != 0) Fail("the index file does not open");
+  BoundedText<N> line;
+  std::size_t count = 0;
+  while (!io.AtEndOfFile(index)) {
+    if (count == model.size()) Fail("more lines read than the file holds");
+    io.ReadLine(index, line);
+    if (line.Length() > N) Fail("a line longer than its text");
+    if (line.View() != model[count]) Fail("a line differs from the line rules");
+    ++count;
+  }
+  if (io.PendingResult() != 0) Fail("reading failed");
+  if (count != model.size()) Fail("fewer lines read than the file holds");
+  io.CloseChannel(index);
+}
+
+void SetQuery(ProgramState& s, const Input& input) {
+  StoreText(s.Query, input.query);
+  StoreText(s.TopicCode, input.topicCode);
+  s.TopicMode = input.topic;
+  s.StringMode = !input.topic;
+  s.ToFile = input.toFile;
+  StoreText(s.Destination, input.toFile ? std::string_view(ReportName) : std::string_view("output"));
+  StoreText(s.YearQueue, "1990");
+}
+
+void CheckReport(const std::string& report, const std::string& expected) {
+  if (report != expected) Fail("the report differs from the results of the line rules");
+  for (std::size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2) {
+    if (end - at > 252) Fail("a reported line longer than a reference");
+  }
+}
+
+void Search(const Input& input) {
+  EmptyScratchFolder();
+  WriteFile(IndexName, input.file);
+  WriteFile(ReportName, "");
+  const std::vector<std::string> lines = ModelLines(input.file, 255);
+  // The monitor pauses at most once per reported line, and once at the end.
+  ScriptedTerminal terminal(std::string(lines.size() + 1, ' '));
+  PiecemealSystem system(input.readLimit);
+  const auto context = std::make_unique<Context>(terminal, system, Settings{"PRINTER.OUT", 7});
+  StartConsole(*context);
+  if (input.capacity == 80) {
+    CheckLinesRead<80>(*context, ModelLines(input.file, 80));
+  } else {
+    CheckLinesRead<255>(*context, lines);
+  }
+  SetQuery(context->state, input);
+  try {
+    SearchPass(*context);
+  } catch (const ProgramStop& stop) {
+    Fail("the search stopped: " + stop.message);
+  } catch (const ScriptExhausted&) {
+    Fail("the monitor paused more often than lines were reported");
+  }
+  if (context->state.CurrentLine.Length() > 255) Fail("a stored line longer than 255");
+  if (input.toFile) CheckReport(ReadFile(ReportName), ModelReport(lines, input));
+}
+
+}  // namespace
+}  // namespace zok::fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  zok::fuzz::EnterScratchFolder(argc, argv);
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  zok::fuzz::Input input;
+  if (zok::fuzz::Parse(std::string_view(reinterpret_cast<const char*>(data), size), input))
+    zok::fuzz::Search(input);
+  return 0;
+}
