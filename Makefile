@@ -5,8 +5,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 PACKAGE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
-# clang 14 lacks what <source_location> needs; 16 has it.
-FUZZ_CXX ?= clang++-16
+FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = index_bytes session
 
