@@ -1,0 +1,85 @@
+// Report paths that are long, or name something that is no plain file.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "support/session.h"
+
+namespace zok::testing {
+namespace {
+
+Session OneYear() { return Session({{"ZOK1990", IndexFile({"01 A DIPOLE"})}}); }
+
+// A topic search of all years into the report file at this path, then the exit.
+ProgramStop SearchInto(Session& session, const std::string& path) {
+  session.keys.Type("  f" + path + "\rt01\r\re");
+  return session.Run();
+}
+
+const std::string OneYearReport =
+    "Searching for \"Antennas and Transmission Lines\"\r\nSearching in the index for 1990\r\n\r\n"
+    "A DIPOLE\r\nCompleted search of 1990\r\n\r\n";
+
+// The path entry holds 80 characters; a channel name may keep one fewer.
+// Either way the report is one file named by the start of the path.
+TEST(ReportPath, OfEightyCharactersGivesOneReportNamedByItsStart) {
+  Session session = OneYear();
+  const std::string path = std::string(76, 'R') + ".TXT";
+  ASSERT_EQ(path.size(), 80u);
+  const ProgramStop stop = SearchInto(session, path);
+  EXPECT_EQ(stop.exitCode, 0) << stop.message << session.ScreenText();
+  std::vector<std::string> reports;
+  for (const auto& entry : std::filesystem::directory_iterator(session.folder.path())) {
+    const std::string name = entry.path().filename().string();
+    if (name.starts_with("RRR")) reports.push_back(name);
+  }
+  ASSERT_EQ(reports.size(), 1u);
+  EXPECT_GE(reports[0].size(), 79u);
+  EXPECT_TRUE(path.starts_with(reports[0]));
+  EXPECT_EQ(session.folder.Read(reports[0]), OneYearReport);
+}
+
+TEST(ReportPath, AtMostSeventyNineCharactersNameTheFileAsTyped) {
+  Session session = OneYear();
+  const std::string path = std::string(75, 'R') + ".TXT";
+  const ProgramStop stop = SearchInto(session, path);
+  EXPECT_EQ(stop.exitCode, 0) << stop.message << session.ScreenText();
+  EXPECT_EQ(session.folder.Read(path), OneYearReport);
+}
+
+struct StopCase {
+  std::string name;
+  std::string path;
+  int code;
+};
+
+// The creation test fails on a directory (access denied); a device that is
+// always full fails at the first line of the first year (disk full).
+TEST(ReportPath, ThatIsNoPlainFileStopsWithItsRunTimeError) {
+  const std::vector<StopCase> cases = {
+      {"a directory", "FOLDER", 5},
+      {"a directory with a trailing separator", "a:\\FOLDER\\", 5},
+      {"a missing directory", "a:\\MISSING\\REPORT.TXT", 3},
+      {"a full device", "/dev/full", 101},
+  };
+  for (const StopCase& stopCase : cases) {
+    SCOPED_TRACE(stopCase.name);
+    Session session = OneYear();
+    std::filesystem::create_directory(session.folder.path() / "FOLDER");
+    const ProgramStop stop = SearchInto(session, stopCase.path);
+    char expected[32];
+    std::snprintf(expected, sizeof expected, "Runtime error %03d at ", stopCase.code);
+    EXPECT_EQ(stop.message.substr(0, 21), expected) << stop.message;
+    EXPECT_TRUE(std::regex_match(stop.message, std::regex("Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+        << stop.message;
+    EXPECT_EQ(stop.exitCode, stopCase.code);
+    EXPECT_TRUE(session.keys.Finished());
+    EXPECT_TRUE(std::filesystem::is_directory(session.folder.path() / "FOLDER"));
+  }
+}
+
+}  // namespace
+}  // namespace zok::testing
