@@ -1,0 +1,75 @@
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+#include "benchmarks.h"
+#include "driver/driver.h"
+#include "index_lines.h"
+#include "search/search.h"
+
+namespace zok::bench {
+namespace {
+
+constexpr std::string_view ReportName = "BENCH.SCH";
+
+enum class Kind { String, Topic };
+
+struct Request {
+  Kind kind;
+  std::string_view query;  // the search string, or the topic's name
+  std::string_view topicCode;
+};
+
+void Prepare(ProgramState& s, const BenchFolder& folder, const Request& request) {
+  s.Destination = ReportName;
+  s.ToFile = true;
+  s.CurrentIndexName = std::string_view(folder.IndexName());
+  s.Query = request.query;
+  s.TopicCode = request.topicCode;
+  s.TopicMode = request.kind == Kind::Topic;
+}
+
+// One year's file block, the report file emptied first: open, search, close.
+void SearchYear(Context& context, const Request& request) {
+  ProgramState& s = context.state;
+  Io& io = context.io;
+  io.BindChannel(s.ReportFile, s.Destination);
+  io.OpenForWriting(s.ReportFile);
+  io.CheckIO();
+  OpenIndex(context, s.CurrentIndexName);
+  if (request.kind == Kind::Topic) {
+    TopicSearch(context);
+  } else {
+    StringSearch(context);
+  }
+  io.CloseChannel(s.IndexFile);
+  io.CloseChannel(s.ReportFile);
+  io.CheckIO();
+}
+
+void WholeSearch(benchmark::State& state, const BenchFolder& folder, Request request) {
+  NullRig rig;
+  Prepare(rig.state(), folder, request);
+  for (auto _ : state) SearchYear(rig.context(), request);
+  // A search that stops at its limit reads only the start of the file.
+  if (request.kind == Kind::Topic || rig.state().HitCount <= FoundListSize)
+    state.SetBytesProcessed(static_cast<std::int64_t>(folder.IndexBytes() * state.iterations()));
+  if (request.kind == Kind::String) state.counters["HitCount"] = rig.state().HitCount;
+  state.counters["report_bytes"] = static_cast<double>(std::filesystem::file_size(ReportName));
+}
+
+}  // namespace
+
+void RegisterSearchBenchmarks(const BenchFolder& folder) {
+  benchmark::RegisterBenchmark("StringSearch/rare/10MB", WholeSearch, std::cref(folder),
+                               Request{Kind::String, RareWord, {}})
+      ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("StringSearch/common-to-limit/10MB", WholeSearch, std::cref(folder),
+                               Request{Kind::String, CommonWord, {}})
+      ->Unit(benchmark::kMicrosecond);
+  benchmark::RegisterBenchmark("TopicSearch/07/10MB", WholeSearch, std::cref(folder),
+                               Request{Kind::Topic, "Hints and Kinks", "07"})
+      ->Unit(benchmark::kMillisecond);
+}
+
+}  // namespace zok::bench
