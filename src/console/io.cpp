@@ -51,7 +51,7 @@ void Io::BindChannel(TextChannel& channel, std::string_view name) {
   channel.name.Assign(name);
   channel.bound = true;
   channel.mode = ChannelMode::Closed;
-  channel.position = channel.end = 0;
+  channel.position = channel.end = channel.stop = 0;
   channel.exhausted = false;
 }
 
@@ -81,7 +81,7 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   }
   channel.fd = fd;
   channel.kind = S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device;
-  channel.position = channel.end = 0;
+  channel.position = channel.end = channel.stop = 0;
   channel.exhausted = false;
   channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
   return true;
@@ -151,6 +151,9 @@ bool Io::Fill(TextChannel& channel) {
   const long got = system_.Read(channel.fd, channel.buffer.data(), channel.buffer.size());
   channel.position = 0;
   channel.end = got > 0 ? static_cast<std::size_t>(got) : 0;
+  const void* ctrlZ = std::memchr(channel.buffer.data(), CtrlZ, channel.end);
+  channel.stop = ctrlZ == nullptr ? channel.end
+                                  : static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - channel.buffer.data());
   if (got < 0) Fail(ResultCodeFor(static_cast<int>(-got), Operation::Read));
   if (got <= 0) channel.exhausted = true;
   return got > 0;
@@ -162,22 +165,22 @@ bool Io::AtEndOfFile(TextChannel& channel) {
     Fail(Code::NotOpenForReading);
     return false;
   }
-  return !Fill(channel) || channel.buffer[channel.position] == CtrlZ;
+  return !Fill(channel) || channel.position == channel.stop;
 }
 
 std::string_view Io::BlockInHand(const TextChannel& channel) const {
-  if (pending_ != 0 || channel.mode != ChannelMode::Reading) return {};
-  const std::string_view block(channel.buffer.data() + channel.position, channel.end - channel.position);
-  return block.substr(0, block.find(CtrlZ));
+  if (pending_ != 0 || channel.mode != ChannelMode::Reading || channel.position > channel.stop) return {};
+  return {channel.buffer.data() + channel.position, channel.stop - channel.position};
 }
 
 bool Io::SkipLinesBefore(TextChannel& channel, std::size_t offset) {
   const std::string_view block = BlockInHand(channel);
-  if (offset > block.size()) offset = block.size();
   // The line end must lie wholly in the block: a CR as its last byte may
   // still have its LF in the next one.
-  const std::size_t last = offset == 0 ? std::string_view::npos : block.rfind('\r', offset - 1);
-  if (last == std::string_view::npos || last + 1 >= channel.end - channel.position) return false;
+  const std::size_t inHand = channel.end - channel.position;
+  const std::size_t limit = std::min({offset, block.size(), inHand - (inHand > 0 ? 1 : 0)});
+  const std::size_t last = limit == 0 ? std::string_view::npos : block.rfind('\r', limit - 1);
+  if (last == std::string_view::npos) return false;
   channel.position += last + 1;
   if (channel.buffer[channel.position] == '\n') ++channel.position;
   return true;
@@ -198,30 +201,30 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
   // Take characters up to a CR or Ctrl-Z, or until the text is full.
   channel.passedOver = channel.passedLineFeeds = 0;
   std::size_t length = 0;
-  while (length < capacity && Fill(channel)) {
-    const char c = channel.buffer[channel.position];
-    if (c == '\r' || c == CtrlZ) break;
-    text[length++] = c;
-    ++channel.position;
+  while (length < capacity && Fill(channel) && channel.position < channel.stop) {
+    const char* from = channel.buffer.data() + channel.position;
+    const std::size_t span = std::min(capacity - length, channel.stop - channel.position);
+    const void* cr = std::memchr(from, '\r', span);
+    const std::size_t taken = cr == nullptr ? span : static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+    std::memcpy(text + length, from, taken);
+    length += taken;
+    channel.position += taken;
+    if (cr != nullptr) break;
   }
-  // Skip the rest of the line and its CR, and an LF right after that CR.
+  // Skip the rest of the line and its CR, and an LF right after that CR; a
+  // Ctrl-Z stops the skip without being consumed.
   while (Fill(channel)) {
     const char* from = channel.buffer.data() + channel.position;
-    const std::size_t left = channel.end - channel.position;
+    const std::size_t left = channel.stop - channel.position;
     const void* cr = std::memchr(from, '\r', left);
-    const void* z = std::memchr(from, CtrlZ, cr == nullptr ? left : static_cast<const char*>(cr) - from);
-    const void* stop = z != nullptr ? z : cr != nullptr ? cr : from + left;
-    NotePassedOver(channel, from, static_cast<const char*>(stop));
-    if (z != nullptr) {
-      channel.position += static_cast<std::size_t>(static_cast<const char*>(z) - from);
-      return length;
-    }
-    if (cr == nullptr) {
-      channel.position = channel.end;
-      continue;
-    }
-    channel.position += static_cast<std::size_t>(static_cast<const char*>(cr) - from) + 1;
-    if (Fill(channel) && channel.buffer[channel.position] == '\n') ++channel.position;
+    const char* to = cr != nullptr ? static_cast<const char*>(cr) : from + left;
+    NotePassedOver(channel, from, to);
+    channel.position += static_cast<std::size_t>(to - from);
+    if (cr == nullptr && channel.position < channel.end) return length;  // at a Ctrl-Z
+    if (cr == nullptr) continue;
+    ++channel.position;
+    if (Fill(channel) && channel.position < channel.stop && channel.buffer[channel.position] == '\n')
+      ++channel.position;
     return length;
   }
   return length;
