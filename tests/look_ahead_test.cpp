@@ -66,6 +66,8 @@ std::string MixedIndex(std::size_t size, unsigned seed) {
       reference += random() % 40 == 0 ? words[random() % 7] : std::string(1, static_cast<char>('A' + random() % 26));
     bytes += reference + ends[random() % 6];
   }
+  // Every other index ends early at a Ctrl-Z somewhere in its second half.
+  if (seed % 2 == 0) bytes.insert(bytes.size() / 2 + random() % (bytes.size() / 2), 1, '\x1a');
   return bytes;
 }
 
@@ -123,6 +125,14 @@ TEST(LookAhead, LineStartsAfterCrOrCrLfOnly) {
   EXPECT_EQ(FirstLineStartingWith("\n07", "07"), 3u);
   EXPECT_EQ(FirstOccurrence("ABCABC", "CA"), 2u);
   EXPECT_EQ(FirstOccurrence("ABC", "X"), 3u);
+  // Nothing after a Ctrl-Z may be passed over, in the wide scan or its tail.
+  const std::string longer = std::string(40, 'A') + "\x1a" + std::string(40, 'B') + "XYZ";
+  EXPECT_EQ(FirstOccurrence(longer, "XYZ"), 40u);
+  EXPECT_EQ(FirstOccurrence("AB\x1aXYZ", "XYZ"), 2u);
+  EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\x1a\r07", "07"), 40u);
+  EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\r\n07" + std::string(40, 'B'), "07"), 42u);
+  EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\r07" + std::string(40, 'B'), "07"), 41u);
+  EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\n07" + std::string(40, 'B'), "07"), 83u);
 }
 
 }  // namespace

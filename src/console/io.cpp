@@ -20,6 +20,14 @@ bool IsConsole(const TextChannel& channel) {
   return channel.kind == TargetKind::Monitor || channel.kind == TargetKind::Keyboard;
 }
 
+// How many bytes from the start stand before a CR or a Ctrl-Z.
+std::size_t LineSpan(const char* from, std::size_t size) {
+  const void* cr = std::memchr(from, '\r', size);
+  const std::size_t beforeCr = cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+  const void* ctrlZ = std::memchr(from, CtrlZ, beforeCr);
+  return ctrlZ == nullptr ? beforeCr : static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - from);
+}
+
 // Counts what ReadLine passes over of a line longer than its text.
 void NotePassedOver(TextChannel& channel, const char* from, const char* to) {
   channel.passedOver += static_cast<std::size_t>(to - from);
@@ -51,7 +59,7 @@ void Io::BindChannel(TextChannel& channel, std::string_view name) {
   channel.name.Assign(name);
   channel.bound = true;
   channel.mode = ChannelMode::Closed;
-  channel.position = channel.end = channel.stop = 0;
+  channel.position = channel.end = 0;
   channel.exhausted = false;
 }
 
@@ -81,7 +89,7 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   }
   channel.fd = fd;
   channel.kind = S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device;
-  channel.position = channel.end = channel.stop = 0;
+  channel.position = channel.end = 0;
   channel.exhausted = false;
   channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
   return true;
@@ -151,9 +159,6 @@ bool Io::Fill(TextChannel& channel) {
   const long got = system_.Read(channel.fd, channel.buffer.data(), channel.buffer.size());
   channel.position = 0;
   channel.end = got > 0 ? static_cast<std::size_t>(got) : 0;
-  const void* ctrlZ = std::memchr(channel.buffer.data(), CtrlZ, channel.end);
-  channel.stop = ctrlZ == nullptr ? channel.end
-                                  : static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - channel.buffer.data());
   if (got < 0) Fail(ResultCodeFor(static_cast<int>(-got), Operation::Read));
   if (got <= 0) channel.exhausted = true;
   return got > 0;
@@ -165,20 +170,19 @@ bool Io::AtEndOfFile(TextChannel& channel) {
     Fail(Code::NotOpenForReading);
     return false;
   }
-  return !Fill(channel) || channel.position == channel.stop;
+  return !Fill(channel) || channel.buffer[channel.position] == CtrlZ;
 }
 
 std::string_view Io::BlockInHand(const TextChannel& channel) const {
-  if (pending_ != 0 || channel.mode != ChannelMode::Reading || channel.position > channel.stop) return {};
-  return {channel.buffer.data() + channel.position, channel.stop - channel.position};
+  if (pending_ != 0 || channel.mode != ChannelMode::Reading) return {};
+  return {channel.buffer.data() + channel.position, channel.end - channel.position};
 }
 
 bool Io::SkipLinesBefore(TextChannel& channel, std::size_t offset) {
   const std::string_view block = BlockInHand(channel);
   // The line end must lie wholly in the block: a CR as its last byte may
   // still have its LF in the next one.
-  const std::size_t inHand = channel.end - channel.position;
-  const std::size_t limit = std::min({offset, block.size(), inHand - (inHand > 0 ? 1 : 0)});
+  const std::size_t limit = std::min(offset, block.empty() ? 0 : block.size() - 1);
   const std::size_t last = limit == 0 ? std::string_view::npos : block.rfind('\r', limit - 1);
   if (last == std::string_view::npos) return false;
   channel.position += last + 1;
@@ -201,30 +205,25 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
   // Take characters up to a CR or Ctrl-Z, or until the text is full.
   channel.passedOver = channel.passedLineFeeds = 0;
   std::size_t length = 0;
-  while (length < capacity && Fill(channel) && channel.position < channel.stop) {
+  while (length < capacity && Fill(channel)) {
     const char* from = channel.buffer.data() + channel.position;
-    const std::size_t span = std::min(capacity - length, channel.stop - channel.position);
-    const void* cr = std::memchr(from, '\r', span);
-    const std::size_t taken = cr == nullptr ? span : static_cast<std::size_t>(static_cast<const char*>(cr) - from);
-    std::memcpy(text + length, from, taken);
-    length += taken;
-    channel.position += taken;
-    if (cr != nullptr) break;
+    const std::size_t span = LineSpan(from, std::min(capacity - length, channel.end - channel.position));
+    std::memcpy(text + length, from, span);
+    length += span;
+    channel.position += span;
+    if (channel.position < channel.end) break;  // at a CR or a Ctrl-Z
   }
   // Skip the rest of the line and its CR, and an LF right after that CR; a
   // Ctrl-Z stops the skip without being consumed.
   while (Fill(channel)) {
     const char* from = channel.buffer.data() + channel.position;
-    const std::size_t left = channel.stop - channel.position;
-    const void* cr = std::memchr(from, '\r', left);
-    const char* to = cr != nullptr ? static_cast<const char*>(cr) : from + left;
-    NotePassedOver(channel, from, to);
-    channel.position += static_cast<std::size_t>(to - from);
-    if (cr == nullptr && channel.position < channel.end) return length;  // at a Ctrl-Z
-    if (cr == nullptr) continue;
+    const std::size_t span = LineSpan(from, channel.end - channel.position);
+    NotePassedOver(channel, from, from + span);
+    channel.position += span;
+    if (channel.position == channel.end) continue;
+    if (channel.buffer[channel.position] == CtrlZ) return length;
     ++channel.position;
-    if (Fill(channel) && channel.position < channel.stop && channel.buffer[channel.position] == '\n')
-      ++channel.position;
+    if (Fill(channel) && channel.buffer[channel.position] == '\n') ++channel.position;
     return length;
   }
   return length;

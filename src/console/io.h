@@ -51,10 +51,11 @@ class Io {
   }
   bool AtEndOfFile(TextChannel& channel);
   // The searches look ahead in the block in hand to pass over lines that
-  // cannot be selected: the bytes of the block up to a Ctrl-Z (empty while a
-  // failure is pending), and a skip of the whole lines that end before an
-  // offset in it. The skip tells whether it passed over any line; it leaves
-  // the line that would cross the end of the block to ReadLine.
+  // cannot be selected: the bytes of the block (empty while a failure is
+  // pending), and a skip of the whole lines that end before an offset in it,
+  // which must not lie past a Ctrl-Z. The skip tells whether it passed over
+  // any line; it leaves the line that would cross the end of the block to
+  // ReadLine.
   std::string_view BlockInHand(const TextChannel& channel) const;
   bool SkipLinesBefore(TextChannel& channel, std::size_t offset);
 

@@ -29,9 +29,6 @@ struct TextChannel {
   std::array<char, ChannelBufferSize> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
-  // Reading: where the block in hand's data stops, at its first Ctrl-Z or
-  // its end, found once per block.
-  std::size_t stop = 0;
   // Reading: the data ended (its end, a Ctrl-Z, or a failed read).
   bool exhausted = false;
   // Reading: what the last ReadLine passed over without storing it (the rest
