@@ -2,6 +2,7 @@
 // index files, and how keys end the waits in between.
 #include <gtest/gtest.h>
 
+#include "bold_marks.h"
 #include "screens.h"
 
 namespace zok::terminal_test {
@@ -30,36 +31,6 @@ TEST_F(StartScreens, AnExtendedKeyAnswersTheTitleAndTheListingWithItsTwoCodes) {
   tmux_.Press("F1");
   ASSERT_TRUE(tmux_.WaitForText(DestinationQuestion)) << tmux_.Screen();
   EXPECT_EQ(tmux_.Rows().front(), DestinationQuestion);
-}
-
-// The characters of a row, with every run of bold ones in brackets.
-std::string MarkBold(std::string_view row) {
-  std::string marked;
-  bool bold = false;
-  bool open = false;
-  for (std::size_t i = 0; i < row.size(); ++i) {
-    if (row.compare(i, 2, "\x1b[") == 0) {
-      const std::size_t end = row.find('m', i);
-      std::string parameters(row.substr(i + 2, end - i - 2));
-      std::size_t start = 0;
-      // Each ;-separated number: 1 sets bold, 0 (or nothing) and 22 clear it.
-      for (std::size_t next; start <= parameters.size(); start = next + 1) {
-        next = parameters.find(';', start);
-        if (next == std::string::npos) next = parameters.size();
-        const std::string number = parameters.substr(start, next - start);
-        if (number == "1") bold = true;
-        if (number.empty() || number == "0" || number == "22") bold = false;
-        if (number == "38" || number == "48") break;  // colours carry no intensity here
-      }
-      i = end;
-      continue;
-    }
-    if (bold != open) marked += bold ? '[' : ']';
-    open = bold;
-    marked += row[i];
-  }
-  if (open) marked += ']';
-  return marked;
 }
 
 TEST_F(StartScreens, TheLettersOfTheDestinationQuestionAreBold) {

@@ -3,13 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
-#include <iterator>
 #include <optional>
-#include <set>
-#include <sstream>
 #include <string>
 
 #include "screens.h"
+#include "shell_run.h"
 
 namespace zok::terminal_test {
 namespace {
@@ -41,19 +39,6 @@ class Stop : public ::testing::Test {
         << tmux_->Screen();
   }
 
-  void ExpectTerminalGivenBack() {
-    // The shell has no line editor of its own: what is typed shows and is
-    // run only in the terminal's canonical mode with echo on.
-    tmux_->Type("echo typed; echo back");
-    tmux_->Press("Enter");
-    ASSERT_TRUE(tmux_->WaitForText("echo typed; echo back\ntyped\nback\n")) << tmux_->Screen();
-    const std::string before = dir_.Read("modes-before");
-    EXPECT_EQ(dir_.Read("modes-after"), before);
-    std::istringstream words(before);
-    const std::set<std::string> modes{std::istream_iterator<std::string>(words), {}};
-    for (const char* mode : {"icanon", "echo", "isig", "iexten", "ixon"}) EXPECT_TRUE(modes.contains(mode)) << mode;
-  }
-
   ProgramDir dir_{IndexFiles};
   std::optional<TmuxSession> tmux_;
 };
@@ -61,7 +46,7 @@ class Stop : public ::testing::Test {
 TEST_F(Stop, TheInterruptKeyEndsTheProgramWith255AndGivesTheTerminalBack) {
   tmux_->Press("C-c");
   ExpectEndedByBreak();
-  ExpectTerminalGivenBack();
+  ExpectTerminalGivenBack(*tmux_, dir_);
 }
 
 class StopBySignal : public Stop, public ::testing::WithParamInterface<int> {};
@@ -70,7 +55,7 @@ TEST_P(StopBySignal, EndsTheProgramWith255AndGivesTheTerminalBack) {
   const pid_t program = std::stoi(dir_.Read("program-pid"));
   ASSERT_EQ(kill(program, GetParam()), 0);
   ExpectEndedByBreak();
-  ExpectTerminalGivenBack();
+  ExpectTerminalGivenBack(*tmux_, dir_);
 }
 
 INSTANTIATE_TEST_SUITE_P(TermAndHangUp, StopBySignal, ::testing::Values(SIGTERM, SIGHUP));
