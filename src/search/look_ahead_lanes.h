@@ -1,0 +1,15 @@
+// The vector lanes the look-ahead scans run on: 32 bytes with AVX2 where the
+// processor has it, 16 with SSE2 otherwise.
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace zok::scan {
+
+// Each gives the first place found, or NotFound with `at` where the scan
+// stopped; only on x86-64.
+std::size_t WideOccurrence(std::string_view block, std::string_view sought, std::size_t& at);
+std::size_t WideLineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at);
+
+}  // namespace zok::scan
