@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "screens.h"
+#include "shell_run.h"
 
 namespace zok::terminal_test {
 namespace {
@@ -24,15 +25,15 @@ constexpr std::string_view TopicOne = "Antennas and Transmission Lines";
 constexpr std::string_view Menu = "Another Search Same Mode";
 
 // Notes the terminal modes before and after the program, its process id and
-// its exit status; the interrupt key reaches the program only. The pane
-// stays open afterwards, so that what the program left stays on its screen.
+// its exit status, then stays as a shell; the interrupt key reaches the
+// program only.
 constexpr std::string_view Runner =
-    "stty -g > modes-before\n"
+    "stty -a > modes-before\n"
     "trap : INT\n"
     "sh -c 'echo $$ > program-pid; exec \"$0\"' \"$1\"\n"
     "echo $? > status\n"
-    "stty -g > modes-after\n"
-    "exec sleep 600\n";
+    "stty -a > modes-after\n"
+    "exec sh\n";
 
 // One year's block of a topic search of 01 that found these lines.
 std::string YearBlock(std::string_view year, const std::string& found) {
@@ -94,21 +95,26 @@ class Process : public ::testing::Test {
     return false;
   }
 
-  void ExpectEnded(int status) {
+  void WaitForEnd(int status) {
     const auto deadline = std::chrono::steady_clock::now() + PatienceLimit;
     while (dir_.Read("modes-after").empty() && std::chrono::steady_clock::now() < deadline)
       std::this_thread::sleep_for(20ms);
     EXPECT_EQ(dir_.Read("status"), std::to_string(status) + "\n") << tmux_->Screen();
-    EXPECT_EQ(dir_.Read("modes-after"), dir_.Read("modes-before"));
+  }
+
+  void ExpectEnded(int status) {
+    WaitForEnd(status);
+    ExpectTerminalGivenBack(*tmux_, dir_);
   }
 
   void ExpectRunTimeError(int code) {
-    ExpectEnded(code & 255);
+    WaitForEnd(code & 255);
     char number[8];
     std::snprintf(number, sizeof number, "%03d", code);
     const std::regex message(std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.");
     const std::string screen = tmux_->Screen();
     EXPECT_TRUE(std::regex_search(screen, message)) << screen;
+    ExpectTerminalGivenBack(*tmux_, dir_);
   }
 
   pid_t ProgramId() const { return std::stoi(dir_.Read("program-pid")); }
@@ -124,8 +130,9 @@ TEST_F(Process, InterruptInTheMiddleOfAYearLeavesTheFinishedYearsOnly) {
   SearchAllYears(Report);
   ASSERT_TRUE(WaitForPartOfLongYear()) << tmux_->Screen();
   tmux_->Press("C-c");
-  ExpectEnded(255);
+  WaitForEnd(255);
   EXPECT_NE(tmux_->Screen().find("^C"), std::string::npos) << tmux_->Screen();
+  ExpectTerminalGivenBack(*tmux_, dir_);
   EXPECT_TRUE(dir_.Read(Report) == ShortYearBlock) << dir_.Read(Report).size() << " bytes";
 }
 
