@@ -9,7 +9,7 @@ FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = index_bytes session
 
-.PHONY: run test deps build build-asan unit-tests package clean
+.PHONY: run test deps build build-asan package clean
 .PHONY: fuzz fuzz-build fuzz-smoke
 
 run: build
