@@ -7,77 +7,10 @@
 #include <string>
 
 #include "support/scenario.h"
+#include "support/topic_menu_texts.h"
 
 namespace zok::testing {
 namespace {
-
-// What the menu shows for each number 1 to 63: the names, with the shorter
-// texts of 52 to 60.
-const std::array<std::string_view, 63> MenuTexts = {
-    "Antennas and Transmission Lines",
-    "Basic Amateur Radio",
-    "Canadian Newsfronts",
-    "Contests and Operating Activities",
-    "Editorials",
-    "Happenings",
-    "Hints and Kinks",
-    "International News",
-    "Keying and Control Circuits",
-    "Measurements and Test Equipment",
-    "Miscellaneous General",
-    "Miscellaneous Technical",
-    "New Books",
-    "New Products",
-    "Operating Practices",
-    "Picture Transmission and Reception",
-    "Product Review",
-    "Public Service",
-    "Receiving",
-    "Regulations (Washington Mailbox)",
-    "Satellites",
-    "Technical Principles and Applications",
-    "Transmitting",
-    "VHF and Microwaves (The New Frontier)",
-    "World Administrative Radio Conference",
-    "Club Spectrum/Club Corner",
-    "Computers",
-    "On Line",
-    "Feedback",
-    "FM/RPT",
-    "How's DX",
-    "IARU News",
-    "Novice Notes/Novice Articles",
-    "Organizational",
-    "Specialized Communication Techniques",
-    "Technical Correspondence",
-    "YL Views and News",
-    "At the Foundation",
-    "Moved and Seconded",
-    "Packet Radio",
-    "Mini Directory Index",
-    "Exploring Ham Radio",
-    "Making Waves",
-    "ZOK Profiles",
-    "Under Construction",
-    "Affiliated Clubs in Action",
-    "Beginners Bench",
-    "In Training",
-    "First Steps in Radio",
-    "Ckt. Bd. Etching Patterns",
-    "Information (1990 and above)",
-    "OP-ED (1990 and above)",
-    "Strays (1990 and above)",
-    "Correspondence (91 & above)",
-    "Lab Notes (1991 & above)",
-    "Elections (1991 & above)",
-    "Exam Info (1992 & above)",
-    "Amateur Radio World (93 up)",
-    "New Ham Horizons/Companion",
-    "Exploring RF-Column (95 up)",
-    "Construction/Projects (1995 and above)",
-    "General Interest (1995 and above)",
-    "Technical (1995 and above)",
-};
 
 constexpr std::string_view Heading = "        THE FOLLOWING TOPICS ARE AVAILABLE IN MOST YEARS:";
 constexpr std::string_view Prompt = " Type the Two Digit Identifier for the Desired Topic and Press Enter:";

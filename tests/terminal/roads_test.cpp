@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "support/topic_menu_texts.h"
 #include "bold_marks.h"
 #include "program_dir.h"
 #include "screens.h"
@@ -188,32 +189,9 @@ constexpr std::string_view TopicHeading = "        THE FOLLOWING TOPICS ARE AVAI
 
 // Page 2: 43 to 49 beside the unused 64 to 70, then 50 to 63 alone.
 Rows TopicPage2() {
-  const std::vector<std::string_view> texts = {
-      "Making Waves",
-      "ZOK Profiles",
-      "Under Construction",
-      "Affiliated Clubs in Action",
-      "Beginners Bench",
-      "In Training",
-      "First Steps in Radio",
-      "Ckt. Bd. Etching Patterns",
-      "Information (1990 and above)",
-      "OP-ED (1990 and above)",
-      "Strays (1990 and above)",
-      "Correspondence (91 & above)",
-      "Lab Notes (1991 & above)",
-      "Elections (1991 & above)",
-      "Exam Info (1992 & above)",
-      "Amateur Radio World (93 up)",
-      "New Ham Horizons/Companion",
-      "Exploring RF-Column (95 up)",
-      "Construction/Projects (1995 and above)",
-      "General Interest (1995 and above)",
-      "Technical (1995 and above)",
-  };
   Rows rows{std::string(TopicHeading)};
-  for (int k = 43; k <= 49; ++k) rows.push_back(TopicPair(k, texts[k - 43], 38, k + 21, "Not Used"));
-  for (int k = 50; k <= 63; ++k) rows.push_back(TopicEntry(k, texts[k - 43]));
+  for (int k = 43; k <= 49; ++k) rows.push_back(TopicPair(k, zok::testing::MenuTexts[k - 1], 38, k + 21, "Not Used"));
+  for (int k = 50; k <= 63; ++k) rows.push_back(TopicEntry(k, zok::testing::MenuTexts[k - 1]));
   rows.insert(rows.end(), {"", " Press ENTER to return to Previous Page or -", std::string(TopicPrompt)});
   return rows;
 }
