@@ -25,23 +25,25 @@ constexpr std::string_view Usage =
     "ZOK_PRINTER names a device or file that takes the printer output instead of\n"
     "the print spooler lp. See zoksearch(1) and zokindex-check(1).\n";
 
-void Put(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
 }  // namespace
+
+void PutText(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
+
+std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view usage,
+                                       std::string_view versionLine, std::FILE* out) {
+  if (argc != 2) return std::nullopt;
+  const std::string_view argument = argv[1];
+  if (argument != "--help" && argument != "--version") return std::nullopt;
+  PutText(out, argument == "--help" ? usage : versionLine);
+  return 0;
+}
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out,
                                      std::FILE* err) {
   if (argc <= 1) return std::nullopt;
-  const std::string_view argument = argv[1];
-  if (argc == 2 && argument == "--help") {
-    Put(out, Usage);
-    return 0;
-  }
-  if (argc == 2 && argument == "--version") {
-    Put(out, "ZOK SEARCH " + std::string(ProgramVersion) + "\n");
-    return 0;
-  }
-  Put(err, Usage);
+  const std::string version = "ZOK SEARCH " + std::string(ProgramVersion) + "\n";
+  if (const auto answered = AnswerHelpOrVersion(argc, argv, Usage, version, out)) return answered;
+  PutText(err, Usage);
   return UsageError;
 }
 

@@ -5,8 +5,16 @@
 
 #include <cstdio>
 #include <optional>
+#include <string_view>
 
 namespace zok {
+
+void PutText(std::FILE* stream, std::string_view text);
+
+// A lone --help prints the usage and a lone --version the version line, both
+// to out; gives the exit code 0 then, nothing for any other arguments.
+std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view usage,
+                                       std::string_view versionLine, std::FILE* out);
 
 // The exit code when the arguments end the run at once (--help, --version,
 // or a usage error), nothing when the program is to start.

@@ -3,6 +3,7 @@
 
 #include "console/host_system.h"
 #include "console/scripted_terminal.h"
+#include "driver/command_line.h"
 #include "driver/context.h"
 #include "driver/version.h"
 #include "search/index_check.h"
@@ -23,8 +24,6 @@ constexpr std::string_view Usage =
     "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n"
     "See zokindex-check(1).\n";
 
-void Put(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
 bool UsageIsWrong(int argc, const char* const* argv) {
   if (argc < 2) return true;
   for (int i = 1; i < argc; ++i) {
@@ -36,17 +35,10 @@ bool UsageIsWrong(int argc, const char* const* argv) {
 }  // namespace
 
 int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-  const std::string_view first = argc > 1 ? argv[1] : "";
-  if (argc == 2 && first == "--help") {
-    Put(out, Usage);
-    return 0;
-  }
-  if (argc == 2 && first == "--version") {
-    Put(out, "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n");
-    return 0;
-  }
+  const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
+  if (const auto answered = AnswerHelpOrVersion(argc, argv, Usage, version, out)) return *answered;
   if (UsageIsWrong(argc, argv)) {
-    Put(err, Usage);
+    PutText(err, Usage);
     return UsageError;
   }
   // The channel steps need a console; nothing here reads keys or shows a
@@ -58,11 +50,11 @@ int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* 
   for (int i = 1; i < argc; ++i) {
     const IndexCheck check = CheckIndexFile(context->io, context->state.IndexFile, argv[i]);
     if (!Readable(check)) {
-      Put(err, CheckFailure(argv[i], check));
+      PutText(err, CheckFailure(argv[i], check));
       status = UsageError;
       continue;
     }
-    Put(out, CheckReport(argv[i], check));
+    PutText(out, CheckReport(argv[i], check));
     if (HasProblems(check) && status == 0) status = 1;
   }
   return status;
