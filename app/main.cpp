@@ -3,11 +3,12 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 
-#include "console/curses_terminal.h"
-#include "console/host_system.h"
-#include "driver/command_line.h"
-#include "driver/context.h"
+#include "channel/host_system.h"
+#include "curses/curses_terminal.h"
+#include "driver/driver.h"
+#include "program/command_line.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, stdout, stderr))
@@ -21,7 +22,5 @@ int main(int argc, char** argv) {
   const char* printer = std::getenv("ZOK_PRINTER");
   const zok::Settings settings{printer != nullptr ? printer : "", terminal.StartAttribute()};
   auto context = std::make_unique<zok::Context>(terminal, system, settings);
-  const zok::ProgramStop stop = zok::RunProgram(*context);
-  std::fputs(stop.message.c_str(), stdout);
-  return stop.exitCode;
+  return zok::RunAndReport(*context, stdout, stderr);
 }

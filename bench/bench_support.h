@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
 #include "console/scripted_terminal.h"
-#include "driver/context.h"
+#include "program/context.h"
 
 namespace zok::bench {
 

@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "benchmarks.h"
-#include "driver/program_state.h"
 #include "index_lines.h"
+#include "program/program_state.h"
 #include "search/look_ahead.h"
 #include "text/text_ops.h"
 

@@ -10,15 +10,16 @@
 // characters of the topic code; the rest is the file.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
 #include "console/scripted_terminal.h"
-#include "driver/context.h"
 #include "driver/driver.h"
 #include "fuzz_folder.h"
+#include "program/context.h"
 #include "text/text_ops.h"
 
 namespace zok::fuzz {

@@ -18,11 +18,12 @@
 #include <string>
 #include <string_view>
 
+#include "channel/host_system.h"
 #include "console/break_flag.h"
-#include "console/host_system.h"
 #include "console/scripted_terminal.h"
-#include "driver/context.h"
+#include "driver/driver.h"
 #include "fuzz_folder.h"
+#include "program/context.h"
 
 namespace zok::fuzz {
 namespace {

@@ -3,7 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "console/dos_path.h"
+#include "channel/dos_path.h"
+#include "channel/host_system.h"
 #include "support/step_rig.h"
 
 namespace zok::testing {
@@ -25,6 +26,7 @@ class DosPathTest : public ::testing::Test {
   }
 
   ScratchFolder folder;
+  HostSystem host;
 };
 
 TEST_F(DosPathTest, DrivesBackslashesAndLetterCase) {
@@ -44,13 +46,13 @@ TEST_F(DosPathTest, DrivesBackslashesAndLetterCase) {
       {"dir\\name", "dir/name"},
       {"ZOK1991", "ZOK1991"},
   };
-  for (const auto& c : cases) EXPECT_EQ(HostPath(c.dosName), c.hostPath) << c.dosName;
+  for (const auto& c : cases) EXPECT_EQ(HostPath(host, c.dosName), c.hostPath) << c.dosName;
 }
 
 TEST_F(DosPathTest, UnixAbsolutePathsPassUnchanged) {
   const std::string here = folder.path().string();
   const std::string cases[] = {"/dev/null", here + "/zok1990", here + "/sub/file", here + "/New.Txt"};
-  for (const std::string& path : cases) EXPECT_EQ(HostPath(path), path);
+  for (const std::string& path : cases) EXPECT_EQ(HostPath(host, path), path);
 }
 
 TEST(DosPath, ChannelsOpenTheFileFoundWithoutRegardToCase) {

@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
+#include "check/index_check.h"
 #include "console/scripted_terminal.h"
-#include "driver/context.h"
-#include "search/index_check.h"
+#include "program/context.h"
 #include "support/session.h"
 
 namespace zok {

@@ -5,7 +5,7 @@
 #include <sstream>
 #include <string>
 
-#include "driver/version.h"
+#include "program/version.h"
 #include "query/topic_table.h"
 
 namespace zok {

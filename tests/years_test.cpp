@@ -10,10 +10,10 @@
 #include <utility>
 #include <vector>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
 #include "query/query.h"
-#include "text/text_ops.h"
 #include "support/scenario.h"
+#include "text/text_ops.h"
 
 namespace zok::testing {
 namespace {

@@ -4,8 +4,11 @@
 
 namespace zok {
 
+// Sets the flag; safe in a signal handler.
 void RequestBreak();
+// True while a break waits to be acted upon.
 bool BreakRequested();
+// Takes the flag down once the break is acted upon.
 void ClearBreak();
 
 }  // namespace zok

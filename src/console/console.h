@@ -22,7 +22,9 @@ class Console {
   const Screen& screen() const { return screen_; }
   Terminal& terminal() { return terminal_; }
 
+  // Waits for a key without echo; an extended key comes as 0, then its scan code.
   char ReadKeystroke();
+  // True when a key or the second half of an extended key waits; never waits.
   bool KeystrokeWaiting();
   // Screen output by the output rules; EndStep shows it and acts on a break.
   void Write(std::string_view text);

@@ -21,6 +21,7 @@ class Screen {
  public:
   explicit Screen(std::uint8_t startAttribute = 7);
 
+  // Blanks every cell in the current attribute; the cursor goes home.
   void ClearScreen();
   // Positions outside the screen leave the cursor where it is.
   void MoveCursor(int column, int row);
@@ -29,6 +30,7 @@ class Screen {
   // Shows one character by the output rules; returns true for the bell.
   bool Put(char c);
 
+  // Sets or clears the intensity bit of the attribute for what follows.
   void HighIntensity() { attribute_ = static_cast<std::uint8_t>(attribute_ | IntensityBit); }
   void LowIntensity() { attribute_ = static_cast<std::uint8_t>(attribute_ & ~IntensityBit); }
   std::uint8_t TextAttribute() const { return attribute_; }

@@ -35,7 +35,9 @@ class ScriptedTerminal final : public Terminal {
   void Type(std::string_view typed);
   // Adds keys that are already queued when the program next looks.
   void TypeAhead(std::string_view typed);
+  // Adds an extended key: 0, then the scan code.
   void Extended(std::uint8_t scan, bool ahead = false);
+  // Adds a Ctrl-Break, pressed at a wait.
   void Break();
 
   bool KeyWaiting() override;

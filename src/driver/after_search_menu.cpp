@@ -1,4 +1,5 @@
 #include "driver/driver.h"
+#include "driver/steps.h"
 #include "query/query.h"
 #include "text/char_set.h"
 

@@ -1,4 +1,5 @@
 #include "driver/driver.h"
+#include "driver/steps.h"
 #include "text/text_ops.h"
 
 namespace zok {

@@ -1,31 +1,28 @@
-// The program driver: start-up, the main loop, the catalogue of index files,
-// the title, the search pass and the after-search menu.
+// The program driver: start-up over the index files of the current
+// directory, the main loop with its search pass and after-search menu, and
+// the end of the program.
 #pragma once
 
+#include <cstdio>
 #include <string_view>
 
-#include "driver/context.h"
+#include "console/program_stop.h"
+#include "program/context.h"
 
 namespace zok {
 
-// Runs the whole program; ends only through a stop.
-[[noreturn]] void Main(Context& context);
-void FlushKeyboard(Context& context);
-void AnnounceDestination(Context& context);
-// Creates or empties the report file (or opens it for appending), and closes it.
-void TouchReportFile(Context& context, bool append);
+// Runs the program to its stop and gives the terminal back, however it ends;
+// a stop comes back, any other exception goes on after the terminal is back.
+ProgramStop RunProgram(Context& context);
+// Runs the program as its main does: the run-time error line to out, any
+// failure that is no stop as one line to err; gives the exit status.
+int RunAndReport(Context& context, std::FILE* out, std::FILE* err);
 
-void ShowTitle(Context& context);
-
-void BuildCatalogue(Context& context);
-// With no index file: the message and the stop with exit code 0.
-void StopWithoutIndexes(Context& context);
-void ListAvailableYears(Context& context);
-
+// Searches every year of YearQueue for the query, on the selected channels.
 void SearchPass(Context& context);
-void PopYear(Context& context);
+// Binds IndexFile to the name and opens it; a failure stops the program.
 void OpenIndex(Context& context, std::string_view name);
-
+// Asks what to do next and sets the flags the next pass reads.
 void AfterSearchMenu(Context& context);
 
 }  // namespace zok

@@ -1,5 +1,5 @@
-#include "console/io.h"
 #include "driver/driver.h"
+#include "driver/steps.h"
 #include "query/query.h"
 #include "text/text_ops.h"
 
@@ -22,12 +22,6 @@ void SetInitialValues(ProgramState& s) {
   s.Destination.Clear();
 }
 
-}  // namespace
-
-void FlushKeyboard(Context& context) {
-  while (context.console.KeystrokeWaiting()) context.console.ReadKeystroke();
-}
-
 void AnnounceDestination(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
@@ -41,18 +35,7 @@ void AnnounceDestination(Context& context) {
   }
 }
 
-void TouchReportFile(Context& context, bool append) {
-  ProgramState& s = context.state;
-  context.io.BindChannel(s.ReportFile, s.Destination);
-  if (append) {
-    context.io.OpenForAppending(s.ReportFile);
-  } else {
-    context.io.OpenForWriting(s.ReportFile);
-  }
-  context.io.CheckIO();
-  context.io.CloseChannel(s.ReportFile);
-  context.io.CheckIO();
-}
+}  // namespace
 
 void Main(Context& context) {
   ProgramState& s = context.state;

@@ -1,10 +1,6 @@
-#include <fcntl.h>
-
-#include <string>
-
-#include "console/dos_path.h"
 #include "console/program_stop.h"
 #include "driver/driver.h"
+#include "driver/steps.h"
 #include "search/search.h"
 #include "text/text_ops.h"
 
@@ -68,33 +64,6 @@ void MonitorBlock(Context& context) {
   context.console.screen().ClearScreen();
 }
 
-// Where this year's lines begin in the report file; -1 for a device, whose
-// lines cannot be taken back.
-long YearStart(Context& context) {
-  const TextChannel& report = context.state.ReportFile;
-  if (report.kind != TargetKind::DiskFile) return -1;
-  const long start = context.io.system().SeekEnd(report.fd);
-  if (start < 0) context.io.Fail(ResultCodeFor(static_cast<int>(-start), Operation::Read));
-  context.io.CheckIO();
-  return start;
-}
-
-// A stop in the middle of a year takes that year's lines back, so that the
-// report holds whole years only. What the channel still holds is dropped.
-void TakeBackYear(Context& context, long start) {
-  System& system = context.io.system();
-  TextChannel& report = context.state.ReportFile;
-  if (report.fd >= 0) system.Close(report.fd);
-  report.fd = -1;
-  report.mode = ChannelMode::Closed;
-  if (start < 0) return;
-  const std::string path = HostPath(report.name);
-  const int fd = system.Open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
-  if (fd < 0) return;
-  system.Truncate(fd, start);
-  system.Close(fd);
-}
-
 void YearLines(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
@@ -111,11 +80,14 @@ void FileBlock(Context& context) {
   io.BindChannel(s.ReportFile, s.Destination);
   io.OpenForAppending(s.ReportFile);
   io.CheckIO();
-  const long start = YearStart(context);
+  // A stop in the middle of a year takes that year's lines back, so that the
+  // report holds whole years only.
+  const WriteMark start = io.MarkEnd(s.ReportFile);
+  io.CheckIO();
   try {
     YearLines(context);
   } catch (const ProgramStop&) {
-    TakeBackYear(context, start);
+    io.TakeBackSince(s.ReportFile, start);
     throw;
   }
   CloseIndex(context);

@@ -1,5 +1,6 @@
 #include "driver/driver.h"
-#include "driver/version.h"
+#include "driver/steps.h"
+#include "program/version.h"
 
 namespace zok {
 namespace {

@@ -1,4 +1,3 @@
-#include "driver/driver.h"
 #include "query/highlight.h"
 #include "query/query.h"
 #include "text/char_set.h"
@@ -87,6 +86,19 @@ void ChooseDestination(Context& context) {
   } else {
     ChooseReportFile(context);
   }
+}
+
+void TouchReportFile(Context& context, bool append) {
+  ProgramState& s = context.state;
+  context.io.BindChannel(s.ReportFile, s.Destination);
+  if (append) {
+    context.io.OpenForAppending(s.ReportFile);
+  } else {
+    context.io.OpenForWriting(s.ReportFile);
+  }
+  context.io.CheckIO();
+  context.io.CloseChannel(s.ReportFile);
+  context.io.CheckIO();
 }
 
 }  // namespace zok

@@ -5,7 +5,7 @@
 #include <initializer_list>
 #include <string_view>
 
-#include "driver/context.h"
+#include "program/context.h"
 
 namespace zok {
 

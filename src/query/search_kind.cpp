@@ -1,5 +1,6 @@
 #include "query/highlight.h"
 #include "query/query.h"
+#include "query/topic_menu.h"
 #include "text/char_set.h"
 #include "text/text_ops.h"
 

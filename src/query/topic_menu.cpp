@@ -1,6 +1,6 @@
 #include <cstdio>
 
-#include "query/query.h"
+#include "query/topic_menu.h"
 #include "query/topic_table.h"
 #include "text/text_ops.h"
 

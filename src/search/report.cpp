@@ -1,4 +1,4 @@
-#include "driver/driver.h"
+#include "search/report.h"
 #include "search/search.h"
 #include "text/text_ops.h"
 

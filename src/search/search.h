@@ -1,19 +1,20 @@
-// The two scans over one index file and the reporting of what they find.
+// The two scans over one index file and the reporting steps they share.
 #pragma once
 
-#include <string_view>
-
-#include "driver/context.h"
+#include "program/context.h"
 
 namespace zok {
 
+// Reports every line of IndexFile that begins with TopicCode.
 void TopicSearch(Context& context);
-// Tests for the end of the index file; true while a line is left.
-bool MoreLines(Context& context);
+// Reports every line of IndexFile whose reference holds Query, each once,
+// and gives up at the 151st; HitCount tells how it ended.
 void StringSearch(Context& context);
 
-void ReportLine(Context& context, std::string_view text, std::string_view pauseMessage);
+// The line that says that the query was not found in the year.
 void ReportNotFound(Context& context);
+// The SEARCHING indicator at the bottom of the screen, and its erasure with
+// that many blanks; the cursor stays where it was.
 void ShowSearching(Context& context);
 void EraseSearching(Context& context, int blanks);
 

@@ -1,5 +1,6 @@
 #include "console/screen.h"
 #include "search/look_ahead.h"
+#include "search/report.h"
 #include "search/search.h"
 #include "text/text_ops.h"
 

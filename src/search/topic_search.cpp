@@ -1,4 +1,5 @@
 #include "search/look_ahead.h"
+#include "search/report.h"
 #include "search/search.h"
 #include "text/text_ops.h"
 

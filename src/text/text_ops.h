@@ -9,12 +9,15 @@
 
 namespace zok {
 
+// The target becomes the first N characters of the source.
 template <std::size_t N>
 void StoreText(BoundedText<N>& target, std::string_view source) {
   target.Assign(source);
 }
 
+// a followed by b, cut at 255 characters.
 Text255 JoinText(std::string_view a, std::string_view b);
+// At most count characters from index on; an index below 1 counts as 1.
 Text255 SubText(std::string_view text, std::int16_t index, std::int16_t count);
 
 // Removes the characters at index .. index + count - 1 as far as they exist.
@@ -33,7 +36,9 @@ void DeleteChars(BoundedText<N>& text, std::int16_t index, std::int16_t count) {
 
 // Position of the first occurrence of sought in text, 0 when there is none.
 int FindText(std::string_view sought, std::string_view text);
+// Same length and characters, letter case included.
 bool TextEquals(std::string_view a, std::string_view b);
+// a to z become A to Z; every other code stays.
 char UpperChar(char c);
 
 // Upper-cases a text in place with UpperChar.
@@ -41,13 +46,19 @@ template <std::size_t N>
 void UpperText(BoundedText<N>& text) {
   for (std::size_t i = 0; i < text.Length(); ++i) text[i] = UpperChar(text[i]);
 }
+// The text of one character.
 Text255 CharToText(char c);
+// The decimal digits, a minus sign before a negative value, blanks in front
+// up to the width.
 Text255 IntToText(std::int32_t value, int width);
 
+// A number read from a text, and where the reading stopped.
 struct IntConversion {
   std::int32_t value;
   int errorPosition;  // 0 when the whole text converted
 };
+// Leading blanks, a sign, then decimal digits or $ and hexadecimal ones, to
+// the end of the text; a failure gives 0 and the offending position.
 IntConversion TextToInt(std::string_view text);
 
 }  // namespace zok

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
 
 namespace zok::testing {
 

@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
 
 namespace zok::testing {
 

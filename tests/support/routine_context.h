@@ -6,9 +6,9 @@
 #include <map>
 #include <string>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
 #include "console/scripted_terminal.h"
-#include "driver/context.h"
+#include "program/context.h"
 #include "support/session.h"
 
 namespace zok::testing {

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "console/break_flag.h"
+#include "driver/driver.h"
 
 namespace zok::testing {
 

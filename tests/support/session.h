@@ -7,9 +7,10 @@
 #include <memory>
 #include <string>
 
-#include "console/host_system.h"
+#include "channel/host_system.h"
+#include "console/program_stop.h"
 #include "console/scripted_terminal.h"
-#include "driver/context.h"
+#include "program/context.h"
 #include "support/screen_log.h"
 
 namespace zok::testing {

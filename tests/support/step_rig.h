@@ -8,7 +8,7 @@
 #include <string>
 
 #include "console/scripted_terminal.h"
-#include "driver/context.h"
+#include "program/context.h"
 #include "support/fault_system.h"
 #include "support/session.h"
 

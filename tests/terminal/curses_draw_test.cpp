@@ -1,4 +1,4 @@
-#include "console/curses_draw.h"
+#include "curses/curses_draw.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
-#include "console/curses_keys.h"
+#include "curses/curses_keys.h"
 
 #include <gtest/gtest.h>
 
-#include "console/curses_api.h"
+#include "curses/curses_api.h"
 
 namespace zok {
 namespace {

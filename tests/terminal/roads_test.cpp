@@ -11,11 +11,11 @@
 #include <string_view>
 #include <vector>
 
-#include "support/topic_menu_texts.h"
 #include "bold_marks.h"
 #include "program_dir.h"
 #include "screens.h"
 #include "shell_run.h"
+#include "support/topic_menu_texts.h"
 #include "tmux_session.h"
 
 namespace zok::terminal_test {

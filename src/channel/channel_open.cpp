@@ -1,0 +1,142 @@
+#include <cerrno>
+#include <cstring>
+
+#include "channel/dos_path.h"
+#include "channel/io.h"
+#include "channel/open_flags.h"
+
+namespace zok {
+
+Io::Io(Console& console, System& system, std::string printerPath)
+    : console_(console), system_(system), printerPath_(std::move(printerPath)) {}
+
+void Io::BindDevice(TextChannel& channel, std::string_view name, TargetKind kind) {
+  channel.name.Assign(name);
+  channel.bound = true;
+  channel.kind = kind;
+  channel.mode = kind == TargetKind::Keyboard ? ChannelMode::Reading : ChannelMode::Writing;
+}
+
+void Io::BindChannel(TextChannel& channel, std::string_view name) {
+  channel.name.Assign(name);
+  channel.bound = true;
+  channel.mode = ChannelMode::Closed;
+  channel.position = channel.end = 0;
+  channel.exhausted = false;
+}
+
+bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
+  if (channel.mode != ChannelMode::Closed) CloseChannel(channel);
+  if (!channel.bound) {
+    Fail(Code::NotBound);
+    return false;
+  }
+  const std::string path = HostPath(system_, channel.name);
+  const int fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
+  if (fd < 0) {
+    Fail(ResultCodeFor(-fd, operation, -fd == ENOENT && MissingDirectory(system_, path)));
+    return false;
+  }
+  struct stat info;
+  const int status = system_.Status(fd, info);
+  const int blocking = status < 0 ? status : system_.SetBlocking(fd);
+  if (status < 0 || blocking < 0 || S_ISDIR(info.st_mode) ||
+      (operation == Operation::Read && !S_ISREG(info.st_mode))) {
+    // Only plain files are read: a directory, FIFO or device of an index
+    // file's name would hang or mislead a search.
+    system_.Close(fd);
+    Fail(status < 0 || blocking < 0 ? ResultCodeFor(-(status < 0 ? status : blocking), operation)
+                                    : Code::AccessDenied);
+    return false;
+  }
+  channel.fd = fd;
+  channel.kind = S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device;
+  channel.position = channel.end = 0;
+  channel.exhausted = false;
+  channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
+  return true;
+}
+
+void Io::OpenForReading(TextChannel& channel) { OpenFile(channel, O_RDONLY, Operation::Read); }
+
+void Io::OpenForWriting(TextChannel& channel) {
+  OpenFile(channel, O_WRONLY | O_CREAT | O_TRUNC, Operation::Write);
+}
+
+void Io::OpenForAppending(TextChannel& channel) {
+  if (OpenFile(channel, O_RDWR, Operation::Write) && channel.kind == TargetKind::DiskFile)
+    PrepareAppend(channel);
+}
+
+// Writing goes on at the end, or in place of a Ctrl-Z among the last bytes.
+void Io::PrepareAppend(TextChannel& channel) {
+  const long size = system_.SeekEnd(channel.fd);
+  if (size < 0) {
+    Fail(ResultCodeFor(static_cast<int>(-size), Operation::Read));
+    return;
+  }
+  const long start = size > static_cast<long>(AppendWindow) ? size - static_cast<long>(AppendWindow) : 0;
+  char tail[AppendWindow];
+  const long got = system_.ReadAt(channel.fd, tail, static_cast<std::size_t>(size - start), start);
+  if (got < 0) {
+    Fail(ResultCodeFor(static_cast<int>(-got), Operation::Read));
+    return;
+  }
+  const void* ctrlZ = std::memchr(tail, CtrlZ, static_cast<std::size_t>(got));
+  if (ctrlZ == nullptr) return;
+  const long cut = start + (static_cast<const char*>(ctrlZ) - tail);
+  const int truncated = system_.Truncate(channel.fd, cut);
+  const long moved = truncated < 0 ? truncated : system_.SeekEnd(channel.fd);
+  if (moved < 0) Fail(ResultCodeFor(static_cast<int>(-moved), Operation::Write));
+}
+
+void Io::CloseChannel(TextChannel& channel) {
+  if (channel.mode == ChannelMode::Closed) {
+    Fail(Code::NotOpen);
+    return;
+  }
+  if (channel.mode == ChannelMode::Writing && pending_ == 0) Flush(channel);
+  channel.mode = ChannelMode::Closed;
+  channel.position = channel.end = 0;
+  if (channel.fd < 0 || channel.OnConsole()) return;
+  const int closed = system_.Close(channel.fd);
+  channel.fd = -1;
+  if (closed < 0) Fail(ResultCodeFor(-closed, Operation::Close));
+}
+
+void Io::DeleteChannelFile(TextChannel& channel) {
+  const std::string path = HostPath(system_, channel.name);
+  struct stat info;
+  const int status = system_.PathStatus(path.c_str(), info);
+  // Only a plain file is removed: a device node or FIFO of that name stays.
+  if (status == 0 && !S_ISREG(info.st_mode)) return;
+  const int removed = status < 0 ? status : system_.Unlink(path.c_str());
+  if (removed < 0)
+    Fail(ResultCodeFor(-removed, Operation::Delete, -removed == ENOENT && MissingDirectory(system_, path)));
+}
+
+WriteMark Io::MarkEnd(TextChannel& channel) {
+  if (channel.mode != ChannelMode::Writing || channel.kind != TargetKind::DiskFile) return {};
+  const long end = system_.SeekEnd(channel.fd);
+  if (end < 0) {
+    Fail(ResultCodeFor(static_cast<int>(-end), Operation::Read));
+    return {};
+  }
+  return {end + static_cast<long>(channel.end)};
+}
+
+void Io::TakeBackSince(TextChannel& channel, WriteMark mark) {
+  if (channel.fd >= 0) system_.Close(channel.fd);
+  channel.fd = -1;
+  channel.mode = ChannelMode::Closed;
+  channel.position = channel.end = 0;
+  if (mark.offset < 0) return;
+  // Opened anew by name: the channel may have been closed by the failing step.
+  const std::string path = HostPath(system_, channel.name);
+  const int fd = system_.Open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
+  if (fd < 0) return;
+  system_.Truncate(fd, mark.offset);
+  system_.Close(fd);
+}
+
+}  // namespace zok

@@ -1,0 +1,114 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "channel/io.h"
+
+namespace zok {
+namespace {
+
+// How many bytes from the start stand before a CR or a Ctrl-Z.
+std::size_t LineSpan(const char* from, std::size_t size) {
+  const void* cr = std::memchr(from, '\r', size);
+  const std::size_t beforeCr = cr == nullptr ? size : static_cast<std::size_t>(static_cast<const char*>(cr) - from);
+  const void* ctrlZ = std::memchr(from, CtrlZ, beforeCr);
+  return ctrlZ == nullptr ? beforeCr : static_cast<std::size_t>(static_cast<const char*>(ctrlZ) - from);
+}
+
+// Counts what ReadLine passes over of a line longer than its text.
+void NotePassedOver(TextChannel& channel, const char* from, const char* to) {
+  channel.passedOver += static_cast<std::size_t>(to - from);
+  channel.passedLineFeeds += static_cast<std::size_t>(std::count(from, to, '\n'));
+}
+
+}  // namespace
+
+bool Io::Fill(TextChannel& channel) {
+  if (channel.position < channel.end) return true;
+  if (channel.exhausted) return false;
+  const long got = system_.Read(channel.fd, channel.buffer.data(), channel.buffer.size());
+  channel.position = 0;
+  channel.end = got > 0 ? static_cast<std::size_t>(got) : 0;
+  if (got < 0) Fail(ResultCodeFor(static_cast<int>(-got), Operation::Read));
+  if (got <= 0) channel.exhausted = true;
+  return got > 0;
+}
+
+bool Io::AtEndOfFile(TextChannel& channel) {
+  if (pending_ != 0) return false;
+  if (channel.mode != ChannelMode::Reading) {
+    Fail(Code::NotOpenForReading);
+    return false;
+  }
+  return !Fill(channel) || channel.buffer[channel.position] == CtrlZ;
+}
+
+std::string_view Io::BlockInHand(const TextChannel& channel) const {
+  if (pending_ != 0 || channel.mode != ChannelMode::Reading) return {};
+  return {channel.buffer.data() + channel.position, channel.end - channel.position};
+}
+
+bool Io::SkipLinesBefore(TextChannel& channel, std::size_t offset) {
+  const std::string_view block = BlockInHand(channel);
+  // The line end must lie wholly in the block: a CR as its last byte may
+  // still have its LF in the next one.
+  const std::size_t limit = std::min(offset, block.empty() ? 0 : block.size() - 1);
+  const std::size_t last = limit == 0 ? std::string_view::npos : block.rfind('\r', limit - 1);
+  if (last == std::string_view::npos) return false;
+  channel.position += last + 1;
+  if (channel.buffer[channel.position] == '\n') ++channel.position;
+  return true;
+}
+
+std::uint64_t Io::BytesNotConsumed(TextChannel& channel) {
+  if (pending_ != 0 || channel.mode != ChannelMode::Reading) return 0;
+  std::uint64_t bytes = channel.end - channel.position;
+  std::array<char, 4096> rest;
+  for (;;) {
+    const long got = system_.Read(channel.fd, rest.data(), rest.size());
+    if (got < 0) Fail(ResultCodeFor(static_cast<int>(-got), Operation::Read));
+    if (got <= 0) return bytes;
+    bytes += static_cast<std::uint64_t>(got);
+  }
+}
+
+std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity) {
+  if (pending_ != 0) return 0;
+  if (channel.mode != ChannelMode::Reading) {
+    Fail(Code::NotOpenForReading);
+    return 0;
+  }
+  if (channel.kind == TargetKind::Keyboard) {
+    const std::string_view line = console_.ReadLine();
+    const std::size_t length = line.size() < capacity ? line.size() : capacity;
+    std::memcpy(text, line.data(), length);
+    return length;
+  }
+  // Take characters up to a CR or Ctrl-Z, or until the text is full.
+  channel.passedOver = channel.passedLineFeeds = 0;
+  std::size_t length = 0;
+  while (length < capacity && Fill(channel)) {
+    const char* from = channel.buffer.data() + channel.position;
+    const std::size_t span = LineSpan(from, std::min(capacity - length, channel.end - channel.position));
+    std::memcpy(text + length, from, span);
+    length += span;
+    channel.position += span;
+    if (channel.position < channel.end) break;  // at a CR or a Ctrl-Z
+  }
+  // Skip the rest of the line and its CR, and an LF right after that CR; a
+  // Ctrl-Z stops the skip without being consumed.
+  while (Fill(channel)) {
+    const char* from = channel.buffer.data() + channel.position;
+    const std::size_t span = LineSpan(from, channel.end - channel.position);
+    NotePassedOver(channel, from, from + span);
+    channel.position += span;
+    if (channel.position == channel.end) continue;
+    if (channel.buffer[channel.position] == CtrlZ) return length;
+    ++channel.position;
+    if (Fill(channel) && channel.buffer[channel.position] == '\n') ++channel.position;
+    return length;
+  }
+  return length;
+}
+
+}  // namespace zok

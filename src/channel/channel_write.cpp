@@ -1,0 +1,87 @@
+#include <cstring>
+
+#include "channel/io.h"
+
+namespace zok {
+
+bool Io::Writable(TextChannel& channel) {
+  if (pending_ != 0) return false;
+  if (channel.mode != ChannelMode::Writing) {
+    Fail(Code::NotOpenForWriting);
+    return false;
+  }
+  return true;
+}
+
+void Io::Put(TextChannel& channel, std::string_view bytes) {
+  if (channel.kind == TargetKind::Monitor) {
+    console_.Write(bytes);
+    return;
+  }
+  while (!bytes.empty() && pending_ == 0) {
+    const std::size_t room = channel.buffer.size() - channel.end;
+    const std::size_t part = bytes.size() < room ? bytes.size() : room;
+    std::memcpy(channel.buffer.data() + channel.end, bytes.data(), part);
+    channel.end += part;
+    bytes.remove_prefix(part);
+    if (channel.end == channel.buffer.size()) Flush(channel);
+  }
+}
+
+void Io::WriteText(TextChannel& channel, std::string_view text, int width) {
+  if (!Writable(channel)) return;
+  for (int pad = width - static_cast<int>(text.size()); pad > 0; --pad) Put(channel, " ");
+  Put(channel, text);
+}
+
+void Io::WriteChar(TextChannel& channel, char c, int width) {
+  WriteText(channel, std::string_view(&c, 1), width);
+}
+
+void Io::EndLine(TextChannel& channel) {
+  if (!Writable(channel)) return;
+  Put(channel, "\r\n");
+  EndWrite(channel);
+}
+
+void Io::EndWrite(TextChannel& channel) {
+  if (!Writable(channel)) return;
+  if (channel.kind == TargetKind::Monitor) {
+    console_.EndStep();
+  } else if (channel.kind != TargetKind::DiskFile) {
+    Flush(channel);
+  }
+}
+
+void Io::Flush(TextChannel& channel) {
+  if (channel.end == 0 || channel.OnConsole()) return;
+  if (channel.kind == TargetKind::Printer && !OpenPrinter(channel)) return;
+  WriteOut(channel, channel.buffer.data(), channel.end);
+  channel.end = 0;
+}
+
+void Io::WriteOut(TextChannel& channel, const char* data, std::size_t size) {
+  const long written = system_.Write(channel.fd, data, size);
+  if (written < 0) {
+    Fail(channel.kind == TargetKind::Printer
+             ? Code::WriteFault
+             : ResultCodeFor(static_cast<int>(-written), Operation::Write));
+  } else if (channel.kind == TargetKind::DiskFile && static_cast<std::size_t>(written) < size) {
+    // A device that takes fewer bytes is not failing; a disk file is full.
+    Fail(Code::DiskFull);
+  }
+}
+
+void Io::WriteLine(TextChannel& channel, std::string_view text, StepLocation where) {
+  WriteText(channel, text);
+  EndLine(channel);
+  CheckIO(where);
+}
+
+void Io::WritePrompt(TextChannel& channel, std::string_view text, StepLocation where) {
+  WriteText(channel, text);
+  EndWrite(channel);
+  CheckIO(where);
+}
+
+}  // namespace zok

@@ -1,0 +1,28 @@
+// The real operating-system calls.
+#pragma once
+
+#include "channel/system.h"
+
+namespace zok {
+
+// Not final: tests derive from it to inject faults and capture printer jobs.
+class HostSystem : public System {
+ public:
+  int Open(const char* path, int flags, mode_t mode) override;
+  long Read(int fd, void* data, std::size_t size) override;
+  long ReadAt(int fd, void* data, std::size_t size, off_t offset) override;
+  long Write(int fd, const void* data, std::size_t size) override;
+  int Close(int fd) override;
+  int Status(int fd, struct stat& info) override;
+  int PathStatus(const char* path, struct stat& info) override;
+  int LinkStatus(const char* path, struct stat& info) override;
+  int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override;
+  int Truncate(int fd, off_t length) override;
+  long SeekEnd(int fd) override;
+  int SetBlocking(int fd) override;
+  int Unlink(const char* path) override;
+  int TempFile() override;
+  int Spool(int fd) override;
+};
+
+}  // namespace zok

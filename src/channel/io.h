@@ -1,0 +1,120 @@
+// The steps on text channels and their failure convention: every step that
+// can fail records a result code, and CheckIO turns a pending code into the
+// run-time error stop. The console channels go to the console, the printer to
+// a device, a file or the print spooler, every other channel to a file.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "channel/io_result.h"
+#include "channel/system.h"
+#include "channel/text_channel.h"
+#include "console/console.h"
+#include "text/bounded_text.h"
+
+namespace zok {
+
+// Where in the program a step was checked: it tells failed steps apart in
+// the run-time error message. Taken at the call site, as a default argument.
+struct StepLocation {
+  const char* file;
+  unsigned line;
+  static constexpr StepLocation Here(const char* file = __builtin_FILE(),
+                                     unsigned line = __builtin_LINE()) {
+    return {file, line};
+  }
+};
+
+// Where a file written on a channel ended at a moment, so that a stop can
+// take back what was written after it; none for a device.
+struct WriteMark {
+  long offset = -1;
+};
+
+class Io {
+ public:
+  // printerPath names a device or file for the printer; empty means the
+  // print spooler.
+  Io(Console& console, System& system, std::string printerPath);
+
+  // Opening and closing (channel_open.cpp).
+  // Binds a console channel or the printer, open for the whole run; the
+  // printer is reached only at its first write.
+  void BindDevice(TextChannel& channel, std::string_view name, TargetKind kind);
+  void BindChannel(TextChannel& channel, std::string_view name);
+  void OpenForReading(TextChannel& channel);
+  void OpenForWriting(TextChannel& channel);
+  void OpenForAppending(TextChannel& channel);
+  void CloseChannel(TextChannel& channel);
+  void DeleteChannelFile(TextChannel& channel);
+  // The end of what a channel open for writing holds, as a step.
+  WriteMark MarkEnd(TextChannel& channel);
+  // For a stop: closes the channel without passing anything on and cuts its
+  // file back to the mark. Never fails; what cannot be done is left.
+  void TakeBackSince(TextChannel& channel, WriteMark mark);
+
+  // Reading (channel_read.cpp).
+  template <std::size_t N>
+  void ReadLine(TextChannel& channel, BoundedText<N>& text) {
+    text.Resize(ReadInto(channel, text.Data(), N));
+  }
+  bool AtEndOfFile(TextChannel& channel);
+  // The searches look ahead in the block in hand to pass over lines that
+  // cannot be selected: the bytes of the block (empty while a failure is
+  // pending), and a skip of the whole lines that end before an offset in it,
+  // which must not lie past a Ctrl-Z. The skip tells whether it passed over
+  // any line; it leaves the line that would cross the end of the block to
+  // ReadLine.
+  std::string_view BlockInHand(const TextChannel& channel) const;
+  bool SkipLinesBefore(TextChannel& channel, std::size_t offset);
+  // How many bytes of the file the channel has not consumed, the block in
+  // hand included; reads the rest of the file to count them.
+  std::uint64_t BytesNotConsumed(TextChannel& channel);
+
+  // Writing (channel_write.cpp).
+  void WriteText(TextChannel& channel, std::string_view text, int width = 0);
+  void WriteChar(TextChannel& channel, char c, int width = 0);
+  void EndLine(TextChannel& channel);
+  void EndWrite(TextChannel& channel);
+  // A whole write step followed by its check: the text and a line end, or
+  // the text alone before an answer typed on the same line.
+  void WriteLine(TextChannel& channel, std::string_view text,
+                 StepLocation where = StepLocation::Here());
+  void WritePrompt(TextChannel& channel, std::string_view text,
+                   StepLocation where = StepLocation::Here());
+
+  // The printer (printer.cpp): hands what it received since the last job to
+  // the printer.
+  void EndPrinterJob(TextChannel& printer);
+
+  // The failure convention and the stops (run_time_error.cpp).
+  std::uint16_t LastIOResult();
+  std::uint16_t PendingResult() const { return pending_; }
+  void Fail(std::uint16_t code) { pending_ = code; }
+  void CheckIO(StepLocation where = StepLocation::Here());
+  [[noreturn]] void StopProgram(int exitCode);
+  [[noreturn]] void RunTimeError(std::uint16_t code, StepLocation where);
+
+ private:
+  bool OpenFile(TextChannel& channel, int flags, Operation operation);
+  void PrepareAppend(TextChannel& channel);
+  std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
+  bool Fill(TextChannel& channel);
+  bool Writable(TextChannel& channel);
+  void Put(TextChannel& channel, std::string_view bytes);
+  void Flush(TextChannel& channel);
+  void WriteOut(TextChannel& channel, const char* data, std::size_t size);
+  bool OpenPrinter(TextChannel& printer);
+
+  Console& console_;
+  System& system_;
+  std::string printerPath_;
+  std::uint16_t pending_ = 0;
+};
+
+// The run-time error line for a code and a step's location.
+std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where);
+
+}  // namespace zok

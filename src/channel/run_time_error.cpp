@@ -1,0 +1,44 @@
+#include <cstdio>
+#include <cstring>
+
+#include "channel/io.h"
+#include "console/program_stop.h"
+
+namespace zok {
+namespace {
+
+// A 16-bit number that tells source files apart in the error location.
+unsigned FileNumber(const char* path) {
+  const char* name = std::strrchr(path, '/');
+  unsigned hash = 0;
+  for (const char* c = name != nullptr ? name + 1 : path; *c != 0; ++c)
+    hash = (hash * 31 + static_cast<unsigned char>(*c)) & 0xFFFF;
+  return hash;
+}
+
+}  // namespace
+
+std::uint16_t Io::LastIOResult() {
+  const std::uint16_t code = pending_;
+  pending_ = 0;
+  return code;
+}
+
+void Io::CheckIO(StepLocation where) {
+  if (pending_ != 0) RunTimeError(pending_, where);
+}
+
+void Io::StopProgram(int exitCode) { throw ProgramStop{exitCode, {}}; }
+
+void Io::RunTimeError(std::uint16_t code, StepLocation where) {
+  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where)};
+}
+
+std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where) {
+  char text[48];
+  std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(code),
+                FileNumber(where.file), where.line & 0xFFFF);
+  return text;
+}
+
+}  // namespace zok

@@ -1,0 +1,38 @@
+// The operating-system calls behind the text channels, in one small seam so
+// that tests can make any open, read, write or close fail. Every call returns
+// its result, or the negated error number.
+#pragma once
+
+#include <sys/stat.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
+
+namespace zok {
+
+class System {
+ public:
+  virtual ~System() = default;
+  virtual int Open(const char* path, int flags, mode_t mode) = 0;
+  virtual long Read(int fd, void* data, std::size_t size) = 0;
+  virtual long ReadAt(int fd, void* data, std::size_t size, off_t offset) = 0;
+  virtual long Write(int fd, const void* data, std::size_t size) = 0;
+  virtual int Close(int fd) = 0;
+  virtual int Status(int fd, struct stat& info) = 0;
+  virtual int PathStatus(const char* path, struct stat& info) = 0;
+  // The status of the path itself: a symbolic link is not followed.
+  virtual int LinkStatus(const char* path, struct stat& info) = 0;
+  // Calls each with every entry name of the directory, "." and ".." included.
+  virtual int ListDirectory(const char* path, const std::function<void(const char* name)>& each) = 0;
+  virtual int Truncate(int fd, off_t length) = 0;
+  virtual long SeekEnd(int fd) = 0;
+  virtual int SetBlocking(int fd) = 0;
+  virtual int Unlink(const char* path) = 0;
+  // An anonymous file for a printer job.
+  virtual int TempFile() = 0;
+  // Hands the job in fd (from its start) to the print spooler.
+  virtual int Spool(int fd) = 0;
+};
+
+}  // namespace zok

@@ -1,0 +1,64 @@
+#include <memory>
+#include <string>
+
+#include "channel/host_system.h"
+#include "check/index_check.h"
+#include "console/scripted_terminal.h"
+#include "program/command_line.h"
+#include "program/version.h"
+
+namespace zok {
+namespace {
+
+constexpr int UsageError = 2;
+
+constexpr std::string_view Usage =
+    "Usage: zokindex-check FILE...\n"
+    "       zokindex-check --help | --version\n"
+    "\n"
+    "Reads each ZOK index file as ZOK SEARCH reads it and reports the number of\n"
+    "lines and what the searches cannot use: topic codes that are not 01 to 63,\n"
+    "lines cut at 255 characters, lower-case letters in article references, lone\n"
+    "LF characters, and bytes after a Ctrl-Z that are never read.\n"
+    "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n"
+    "See zokindex-check(1).\n";
+
+bool UsageIsWrong(int argc, const char* const* argv) {
+  if (argc < 2) return true;
+  for (int i = 1; i < argc; ++i) {
+    if (argv[i][0] == '-' || argv[i][0] == 0) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
+  if (const auto answered = AnswerHelpOrVersion(argc, argv, Usage, version, out)) return *answered;
+  if (UsageIsWrong(argc, argv)) {
+    PutText(err, Usage);
+    return UsageError;
+  }
+  // The channel steps need a console; nothing here reads keys or shows a
+  // screen, and a scripted terminal without keys would fail loudly if it did.
+  ScriptedTerminal terminal;
+  Console console(terminal, 7);
+  HostSystem system;
+  Io io(console, system, {});
+  const auto channel = std::make_unique<TextChannel>();
+  int status = 0;
+  for (int i = 1; i < argc; ++i) {
+    const IndexCheck check = CheckIndexFile(io, *channel, argv[i]);
+    if (!Readable(check)) {
+      PutText(err, CheckFailure(argv[i], check));
+      status = UsageError;
+      continue;
+    }
+    PutText(out, CheckReport(argv[i], check));
+    if (HasProblems(check) && status == 0) status = 1;
+  }
+  return status;
+}
+
+}  // namespace zok

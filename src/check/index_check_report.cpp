@@ -1,0 +1,64 @@
+#include <cstdio>
+
+#include "check/index_check.h"
+
+namespace zok {
+namespace {
+
+std::string Lines(std::size_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+
+// "  what: 3 lines: 4, 9, 17", the numbers cut after the first few.
+std::string ProblemLine(std::string_view what, const LineList& lines, std::string_view extra = {}) {
+  std::string text = "  " + std::string(what) + ": " + Lines(lines.count) + std::string(extra) + ":";
+  for (std::size_t i = 0; i < lines.first.size(); ++i)
+    text += (i == 0 ? " " : ", ") + std::to_string(lines.first[i]);
+  if (lines.count > lines.first.size()) text += " and " + std::to_string(lines.count - lines.first.size()) + " more";
+  return text + "\n";
+}
+
+std::string CtrlZLine(const IndexCheck& check) {
+  const std::string where = check.lines == 0 ? "before the first line" : "after line " + std::to_string(check.lines);
+  return "  a Ctrl-Z ends the file " + where + ": the " + std::to_string(check.unreadBytes) +
+         (check.unreadBytes == 1 ? " byte" : " bytes") + " after it are never read\n";
+}
+
+std::string_view CodeMeaning(std::uint16_t code) {
+  switch (code) {
+    case Code::FileNotFound: return "file not found";
+    case Code::PathNotFound: return "path not found";
+    case Code::TooManyFiles: return "too many open files";
+    case Code::AccessDenied: return "access denied, or not a plain file";
+    case Code::ReadFault: return "read fault";
+    case Code::GeneralFailure: return "general failure";
+    default: return "input or output failure";
+  }
+}
+
+}  // namespace
+
+std::string CheckReport(std::string_view name, const IndexCheck& check) {
+  std::string text = std::string(name) + ": " + Lines(check.lines);
+  if (!HasProblems(check)) return text + ", no problems\n";
+  text += "\n";
+  if (check.badTopic.count > 0) text += ProblemLine("topic code not two digits 01 to 63", check.badTopic);
+  if (check.cut.count > 0) text += ProblemLine("longer than 255 characters, cut", check.cut);
+  if (check.lowerCase.count > 0)
+    text += ProblemLine("lower-case letters in the article reference, never found", check.lowerCase);
+  if (check.loneLineFeeds.count > 0)
+    text += ProblemLine("lone LF inside the line, not a line end", check.loneLineFeeds,
+                        ", " + std::to_string(check.lineFeeds) + " LF");
+  if (check.unreadBytes > 0) text += CtrlZLine(check);
+  return text;
+}
+
+std::string CheckFailure(std::string_view name, const IndexCheck& check) {
+  const std::string start = "zokindex-check: " + std::string(name) + ": ";
+  if (check.nameTooLong)
+    return start + "name longer than " + std::to_string(decltype(TextChannel::name)::Capacity) +
+           " characters; run zokindex-check in the file's directory\n";
+  char code[8];
+  std::snprintf(code, sizeof code, "%03u", static_cast<unsigned>(check.failure));
+  return start + "cannot be read: error " + code + ", " + std::string(CodeMeaning(check.failure)) + "\n";
+}
+
+}  // namespace zok

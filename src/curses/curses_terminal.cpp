@@ -1,0 +1,250 @@
+#include "curses/curses_terminal.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <array>
+#include <clocale>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <string>
+
+#include "console/break_flag.h"
+#include "console/frame_changes.h"
+#include "curses/curses_api.h"
+#include "curses/curses_draw.h"
+#include "curses/curses_keys.h"
+
+namespace zok {
+namespace {
+
+constexpr int EscapeDelayMs = 25;
+constexpr long FrameIntervalNs = 16'000'000;
+// How long a wait for a key sleeps before it looks at the break flag again.
+constexpr int WaitSliceMs = 50;
+
+// The interrupt key plays Ctrl-Break; SIGTERM and SIGHUP end the program
+// the same way.
+constexpr std::array<int, 3> StopSignals = {SIGINT, SIGTERM, SIGHUP};
+
+void OnStopSignal(int) { RequestBreak(); }
+
+long long NowNs() {
+  timespec now{};
+  clock_gettime(CLOCK_MONOTONIC_COARSE, &now);
+  return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+bool Utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+bool UsesAlternateScreen() {
+  const char* enter = tigetstr(const_cast<char*>("smcup"));
+  return enter != nullptr && enter != reinterpret_cast<char*>(-1) && *enter != '\0';
+}
+
+// Only the interrupt key still makes a signal: flow control, suspend, quit
+// and the literal-next and discard keys all reach the program as keys.
+void TakeControlKeys() {
+  termios modes{};
+  if (tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  modes.c_lflag &= ~static_cast<tcflag_t>(IEXTEN);
+  for (int key : {VSUSP, VQUIT, VLNEXT, VDISCARD}) modes.c_cc[key] = _POSIX_VDISABLE;
+#ifdef VDSUSP
+  modes.c_cc[VDSUSP] = _POSIX_VDISABLE;
+#endif
+  tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  def_prog_mode();  // so that ncurses brings these back after a suspend
+}
+
+bool Fits() { return COLS >= ScreenColumns && LINES >= ScreenRows; }
+
+}  // namespace
+
+struct CursesTerminal::State {
+  State();
+  void InstallSignals();
+  void RestoreSignals();
+  void Poll();
+  void WaitForInput();
+  void Draw(const Screen& screen);
+  void DrawModel(const Screen& screen);
+  void AskToEnlarge();
+  void Release();
+
+  termios original{};
+  bool haveOriginal = false;
+  std::array<struct sigaction, StopSignals.size()> oldActions{};
+  bool utf8 = false;
+  bool colours = false;
+  bool alternateScreen = false;
+  bool released = false;
+
+  KeyRing keys;
+  // What the terminal shows of the model, to send only the changes.
+  Screen shown;
+  bool shownValid = false;
+  bool redrawAll = true;
+  // The size the enlarge request was shown for; 0 while the model is shown.
+  int askedColumns = 0;
+  int askedRows = 0;
+  long long lastFrameNs = 0;
+};
+
+CursesTerminal::State::State() {
+  haveOriginal = tcgetattr(STDIN_FILENO, &original) == 0;
+  // Ours are in place before initscr, so ncurses leaves them alone.
+  InstallSignals();
+  std::setlocale(LC_ALL, "");
+  utf8 = Utf8Locale();
+  initscr();
+  cbreak();
+  noecho();
+  nonl();
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);  // waits are done by poll, which a signal ends
+  set_escdelay(EscapeDelayMs);
+  colours = StartColourPairs();
+  TakeControlKeys();
+  alternateScreen = UsesAlternateScreen();
+}
+
+void CursesTerminal::State::InstallSignals() {
+  struct sigaction action {};
+  action.sa_handler = OnStopSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no restart: a blocked read must wake up
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &action, &oldActions[i]);
+}
+
+void CursesTerminal::State::RestoreSignals() {
+  for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &oldActions[i], nullptr);
+}
+
+// Moves every key the terminal has into the queue, as far as it has room.
+void CursesTerminal::State::Poll() {
+  while (!keys.Full()) {
+    wint_t value = 0;
+    const int status = wget_wch(stdscr, &value);
+    if (status == ERR) return;
+    if (status == KEY_CODE_YES && value == KEY_RESIZE) {
+      redrawAll = true;
+    } else if (const auto key = DecodeCursesKey(status, value)) {
+      keys.Push(*key);
+    }
+  }
+}
+
+void CursesTerminal::State::WaitForInput() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  if (poll(&input, 1, WaitSliceMs) > 0 && (input.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0) {
+    // The terminal has gone: nobody is left to type, so end as on a hang-up.
+    RequestBreak();
+  }
+}
+
+void CursesTerminal::State::AskToEnlarge() {
+  if (askedColumns == COLS && askedRows == LINES) return;
+  askedColumns = COLS;
+  askedRows = LINES;
+  char request[80];
+  std::snprintf(request, sizeof request, "Please enlarge the terminal to %d x %d (now %d x %d).", ScreenColumns,
+                ScreenRows, COLS, LINES);
+  werase(stdscr);
+  mvwaddstr(stdscr, 0, 0, request);
+  wnoutrefresh(stdscr);
+  doupdate();
+  redrawAll = true;
+}
+
+void CursesTerminal::State::DrawModel(const Screen& screen) {
+  if (redrawAll) {
+    werase(stdscr);
+    clearok(curscr, TRUE);
+    shownValid = false;
+    redrawAll = false;
+  }
+  for (const CellChange& change : ChangedCells(shownValid ? &shown : nullptr, screen))
+    DrawCell(change.column, change.row, change.cell, colours, utf8);
+  shown = screen;
+  shownValid = true;
+  wmove(stdscr, screen.CursorRow() - 1, screen.CursorColumn() - 1);
+  wnoutrefresh(stdscr);
+  doupdate();
+}
+
+void CursesTerminal::State::Draw(const Screen& screen) {
+  if (Fits()) {
+    askedColumns = askedRows = 0;
+    DrawModel(screen);
+  } else {
+    AskToEnlarge();
+  }
+}
+
+void CursesTerminal::State::Release() {
+  if (released) return;
+  released = true;
+  endwin();
+  if (haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &original);
+  RestoreSignals();
+}
+
+CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {}
+
+CursesTerminal::~CursesTerminal() { state_->Release(); }
+
+std::uint8_t CursesTerminal::StartAttribute() const { return 7; }
+
+bool CursesTerminal::KeyWaiting() {
+  state_->Poll();
+  return !state_->keys.Empty();
+}
+
+Keystroke CursesTerminal::WaitKey(const Screen& screen) {
+  State& s = *state_;
+  s.Draw(screen);
+  for (;;) {
+    s.Poll();
+    if (BreakRequested()) return Keystroke{3, 0};
+    if (!s.keys.Empty()) return s.keys.Pop();
+    if (s.redrawAll) s.Draw(screen);
+    s.WaitForInput();
+  }
+}
+
+void CursesTerminal::Show(const Screen& screen) {
+  State& s = *state_;
+  const long long now = NowNs();
+  if (now - s.lastFrameNs < FrameIntervalNs) return;
+  s.lastFrameNs = now;
+  s.Poll();
+  if (s.shownValid && !s.redrawAll && screen.Version() == s.shown.Version()) return;
+  s.Draw(screen);
+}
+
+void CursesTerminal::Bell() { beep(); }
+
+void CursesTerminal::DiscardKeys() {
+  state_->keys.Clear();
+  flushinp();
+}
+
+void CursesTerminal::Finish(const Screen& screen) {
+  State& s = *state_;
+  if (s.released) return;
+  s.Draw(screen);
+  s.Release();
+  // The alternate screen is gone with endwin; its lines stay readable here.
+  if (s.alternateScreen) {
+    const std::string lines = ScreenLines(screen, s.utf8);
+    std::fwrite(lines.data(), 1, lines.size(), stdout);
+  }
+  std::fflush(stdout);
+}
+
+}  // namespace zok

@@ -1,0 +1,53 @@
+// Every variable of the program, alive for the whole run, fixed in size.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string_view>
+
+#include "channel/text_channel.h"
+#include "text/bounded_text.h"
+
+namespace zok {
+
+inline constexpr int FoundListSize = 150;
+
+struct ProgramState {
+  Text255 YearCatalogue;
+  Text255 YearQueue;
+  Text255 SavedYears;
+  Text255 CurrentIndexName;
+  Text80 Destination;
+  Text80 Query;
+  Text6 TopicCode;
+  std::array<Text255, FoundListSize> FoundList;
+  Text255 CurrentLine;
+  std::int16_t HitCount = 0;
+  char LastKey = 0;
+
+  bool StringMode = false;
+  bool TopicMode = false;
+  bool KindChosen = false;
+  bool RepeatTopic = false;
+  bool AskYears = true;
+  bool Running = true;
+  bool ToFile = false;
+  bool AppendReport = false;
+
+  TextChannel Monitor;
+  TextChannel Keyboard;
+  TextChannel Printer;
+  TextChannel ReportFile;
+  TextChannel IndexFile;
+};
+
+// The channels a result line goes to. A report file whose path happens to be
+// "LST" or "output" is only a file: the blocks stay apart.
+inline bool PrinterSelected(const ProgramState& s) {
+  return !s.ToFile && s.Destination.View() == std::string_view("LST");
+}
+inline bool MonitorSelected(const ProgramState& s) {
+  return !s.ToFile && s.Destination.View() == std::string_view("output");
+}
+
+}  // namespace zok

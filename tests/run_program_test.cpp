@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <memory>
+#include <new>
+#include <regex>
+#include <string>
+
+#include "channel/host_system.h"
+#include "console/scripted_terminal.h"
+#include "driver/driver.h"
+#include "support/session.h"
+
+namespace zok::testing {
+namespace {
+
+// The keys of a script, except that the first wait for a key fails as a
+// library failure would; counts how often the terminal is given back.
+class FailingTerminal final : public Terminal {
+ public:
+  bool KeyWaiting() override { return false; }
+  Keystroke WaitKey(const Screen&) override { throw std::bad_alloc(); }
+  void Show(const Screen&) override {}
+  void Bell() override {}
+  void DiscardKeys() override {}
+  void Finish(const Screen&) override { ++givenBack; }
+
+  int givenBack = 0;
+};
+
+// What a stream received, read back from its file.
+std::string Received(std::FILE* stream) {
+  std::rewind(stream);
+  std::string text;
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+  return text;
+}
+
+struct Outcome {
+  int status;
+  std::string out, err;
+};
+
+Outcome RunAndReportOn(Terminal& terminal) {
+  HostSystem system;
+  const auto context = std::make_unique<Context>(terminal, system, Settings{});
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  const int status = RunAndReport(*context, out, err);
+  Outcome outcome{status, Received(out), Received(err)};
+  std::fclose(out);
+  std::fclose(err);
+  return outcome;
+}
+
+TEST(RunAndReport, AFailureThatIsNoStopGivesTheTerminalBackAndEndsWithStatus1) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", IndexFile({"01 A DIPOLE"}));
+  FailingTerminal terminal;
+  const Outcome outcome = RunAndReportOn(terminal);
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_EQ(terminal.givenBack, 1);
+  EXPECT_EQ(outcome.out, "");
+  EXPECT_EQ(outcome.err, "zoksearch: stopped by an internal failure: std::bad_alloc\n");
+}
+
+TEST(RunAndReport, ARunTimeErrorGoesToStandardOutputWithItsCodeAsStatus) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", IndexFile({"01 A DIPOLE"}));
+  ScriptedTerminal terminal("  fnodir\\out.sch\r");
+  const Outcome outcome = RunAndReportOn(terminal);
+  EXPECT_EQ(outcome.status, 3);
+  EXPECT_TRUE(terminal.Finished());
+  EXPECT_TRUE(std::regex_match(outcome.out, std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
+      << outcome.out;
+  EXPECT_EQ(outcome.err, "");
+}
+
+TEST(RunProgram, AScriptThatRunsOutStillGivesTheTerminalBack) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", IndexFile({"01 A DIPOLE"}));
+  ScriptedTerminal terminal(" ");
+  HostSystem system;
+  const auto context = std::make_unique<Context>(terminal, system, Settings{});
+  EXPECT_THROW(RunProgram(*context), ScriptExhausted);
+  EXPECT_TRUE(terminal.Finished());
+}
+
+}  // namespace
+}  // namespace zok::testing
