@@ -18,6 +18,7 @@
 #include "curses/curses_api.h"
 #include "curses/curses_draw.h"
 #include "curses/curses_keys.h"
+#include "curses/terminfo.h"
 
 namespace zok {
 namespace {
@@ -41,10 +42,7 @@ long long NowNs() {
 
 bool Utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-bool UsesAlternateScreen() {
-  const char* enter = tigetstr(const_cast<char*>("smcup"));
-  return enter != nullptr && enter != reinterpret_cast<char*>(-1) && *enter != '\0';
-}
+bool UsesAlternateScreen() { return HasStringCapability("smcup"); }
 
 // Only the interrupt key still makes a signal: flow control, suspend, quit
 // and the literal-next and discard keys all reach the program as keys.
