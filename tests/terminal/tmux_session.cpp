@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -106,6 +107,16 @@ void TmuxSession::Type(std::string_view text) {
 }
 
 void TmuxSession::Press(std::string_view key) { Tmux({"send-keys", "-t", std::string(Target), std::string(key)}); }
+
+void TmuxSession::SendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments{"send-keys", "-t", std::string(Target), "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    arguments.emplace_back(hex);
+  }
+  Tmux(arguments);
+}
 
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", std::string(Target), "-x", std::to_string(columns), "-y", std::to_string(rows)});

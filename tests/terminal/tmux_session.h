@@ -27,6 +27,8 @@ class TmuxSession {
   // Literal text, and keys by their tmux names (Enter, C-c, F1, Up ...).
   void Type(std::string_view text);
   void Press(std::string_view key);
+  // Bytes as they are, such as a terminal sends for a meta key.
+  void SendBytes(std::string_view bytes);
   void Resize(int columns, int rows);
 
   // The screen as text, one line per row with trailing blanks cut; and the
