@@ -82,6 +82,8 @@ struct CursesTerminal::State {
   void RestoreSignals();
   int Read(wint_t& value);
   void Poll();
+  void Resized();
+  void Hide();
   void DropInput();
   void WaitForInput();
   void Draw(const Screen& screen);
@@ -100,6 +102,9 @@ struct CursesTerminal::State {
 
   KeyDecoder decoder{false};
   KeyRing keys;
+  // While the screen is not shown (the enlarge request stands, or it is to
+  // be drawn again after that), nothing typed acts: keys are dropped.
+  bool hidden = false;
   // What the terminal shows of the model, to send only the changes.
   Screen shown;
   bool shownValid = false;
@@ -159,13 +164,23 @@ void CursesTerminal::State::Poll() {
     wint_t value = 0;
     const int status = Read(value);
     if (status == KEY_CODE_YES && value == KEY_RESIZE) {
-      redrawAll = true;
+      Resized();
       continue;
     }
     const DecodedKeys decoded = decoder.Decode(status, value, NowMs());
-    for (std::size_t k = 0; k < decoded.count; ++k) keys.Push(decoded.keys[k]);
+    for (std::size_t k = 0; k < decoded.count && !hidden; ++k) keys.Push(decoded.keys[k]);
     if (status == ERR) return;
   }
+}
+
+void CursesTerminal::State::Resized() {
+  redrawAll = true;
+  if (!Fits()) Hide();
+}
+
+void CursesTerminal::State::Hide() {
+  hidden = true;
+  DropInput();
 }
 
 // Forgets every key typed so far, those the terminal still holds included.
@@ -195,6 +210,7 @@ void CursesTerminal::State::AskToEnlarge() {
   wnoutrefresh(stdscr);
   doupdate();
   redrawAll = true;
+  Hide();
 }
 
 void CursesTerminal::State::DrawModel(const Screen& screen) {
@@ -217,6 +233,11 @@ void CursesTerminal::State::Draw(const Screen& screen) {
   if (Fits()) {
     askedColumns = askedRows = 0;
     DrawModel(screen);
+    if (hidden) {
+      // What was typed before the screen could be seen answers nothing.
+      DropInput();
+      hidden = false;
+    }
   } else {
     AskToEnlarge();
   }

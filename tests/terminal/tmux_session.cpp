@@ -85,12 +85,13 @@ std::string Chomp(std::string text) {
 
 }  // namespace
 
-TmuxSession::TmuxSession(const std::string& command, const std::string& directory) : socket_(UniqueSocket()) {
+TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int columns, int rows)
+    : socket_(UniqueSocket()) {
   // remain-on-exit is set before the command starts, so a quick exit still
   // leaves its status to be read.
   Tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "set-option", "-g",
-        "default-terminal", "tmux-256color", ";", "new-session", "-d", "-s", std::string(Target), "-x", "80",
-        "-y", "25", "-c", directory, command});
+        "default-terminal", "tmux-256color", ";", "new-session", "-d", "-s", std::string(Target), "-x",
+        std::to_string(columns), "-y", std::to_string(rows), "-c", directory, command});
 }
 
 TmuxSession::~TmuxSession() { Run({"tmux", "-L", socket_, "kill-server"}); }

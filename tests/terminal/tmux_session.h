@@ -1,5 +1,6 @@
-// A program running in a detached tmux session of its own, at 80 x 25: keys
-// are typed with send-keys and the screen is read with capture-pane.
+// A program running in a detached tmux session of its own, at 80 x 25 unless
+// asked otherwise: keys are typed with send-keys and the screen is read with
+// capture-pane.
 #pragma once
 
 #include <chrono>
@@ -18,8 +19,9 @@ inline constexpr std::chrono::milliseconds PatienceLimit = 15s;
 
 class TmuxSession {
  public:
-  // Runs the shell command in the directory, on a private tmux server.
-  TmuxSession(const std::string& command, const std::string& directory);
+  // Runs the shell command in the directory, on a private tmux server, in a
+  // window of that size.
+  TmuxSession(const std::string& command, const std::string& directory, int columns = 80, int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
