@@ -1,6 +1,4 @@
 // Connects the program to a real terminal.
-#include <unistd.h>
-
 #include <cstdio>
 #include <cstdlib>
 #include <memory>
@@ -13,8 +11,8 @@
 int main(int argc, char** argv) {
   if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, stdout, stderr))
     return *answered;
-  if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) {
-    std::fputs("zoksearch: needs a terminal (standard input and output)\n", stderr);
+  if (const std::optional<std::string> refusal = zok::TerminalRefusal()) {
+    std::fprintf(stderr, "zoksearch: %s\n", refusal->c_str());
     return 1;
   }
   zok::CursesTerminal terminal;

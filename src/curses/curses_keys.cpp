@@ -1,5 +1,8 @@
 #include "curses/curses_keys.h"
 
+#include <optional>
+#include <string_view>
+
 #include "curses/curses_api.h"
 #include "text/cp437.h"
 
@@ -8,7 +11,11 @@ namespace {
 
 constexpr char Backspace = 8;
 constexpr char Enter = 13;
+constexpr wint_t Escape = 27;
 constexpr wint_t Delete = 127;
+constexpr wint_t MetaBit = 0x80;
+// Longer runs of parameter characters are no key sequence a terminal sends.
+constexpr std::size_t LongestSequence = 32;
 
 struct ScanKey {
   int key;
@@ -25,6 +32,33 @@ constexpr ScanKey ScanKeys[] = {
     {KEY_DOWN, 80},  {KEY_NPAGE, 81},    {KEY_IC, 82},     {KEY_DC, 83},
 };
 
+struct AltRow {
+  std::string_view letters;
+  std::uint8_t firstScan;
+};
+
+// The letter rows of the PC keyboard and the scan code of each row's first key.
+constexpr AltRow AltRows[] = {{"qwertyuiop", 16}, {"asdfghjkl", 30}, {"zxcvbnm", 44}};
+constexpr std::uint8_t AltOne = 120;   // Alt-1 to Alt-9 follow it
+constexpr std::uint8_t AltZero = 129;  // after Alt-9, as the digit row runs
+
+Keystroke Char(wint_t code) { return {static_cast<char>(code), 0}; }
+
+void Add(DecodedKeys& out, Keystroke key) { out.keys[out.count++] = key; }
+
+// The scan code of Alt with this letter (either case) or digit.
+std::optional<std::uint8_t> AltScan(wint_t c) {
+  if (c >= '1' && c <= '9') return static_cast<std::uint8_t>(AltOne + (c - '1'));
+  if (c == '0') return AltZero;
+  if (c >= 'A' && c <= 'Z') c += 'a' - 'A';
+  if (c < 'a' || c > 'z') return std::nullopt;
+  for (const AltRow& row : AltRows) {
+    const std::size_t at = row.letters.find(static_cast<char>(c));
+    if (at != std::string_view::npos) return static_cast<std::uint8_t>(row.firstScan + at);
+  }
+  return std::nullopt;
+}
+
 std::optional<Keystroke> DecodeFunctionKey(wint_t value) {
   const int key = static_cast<int>(value);
   if (key == KEY_BACKSPACE) return Keystroke{Backspace, 0};
@@ -35,20 +69,73 @@ std::optional<Keystroke> DecodeFunctionKey(wint_t value) {
   return std::nullopt;
 }
 
+// Enter comes as CR, the terminal modes being as the program sets them; LF
+// is Ctrl-J.
 std::optional<Keystroke> DecodeCharacter(wint_t value) {
-  if (value == '\r' || value == '\n') return Keystroke{Enter, 0};
   if (value == Delete) return Keystroke{Backspace, 0};
-  if (value < 0x80) return Keystroke{static_cast<char>(value), 0};
-  if (const auto code = Cp437Code(static_cast<char32_t>(value))) return Keystroke{static_cast<char>(*code), 0};
+  if (value < MetaBit) return Char(value);
+  if (const auto code = Cp437Code(static_cast<char32_t>(value))) return Char(*code);
   return std::nullopt;
 }
 
 }  // namespace
 
-std::optional<Keystroke> DecodeCursesKey(int status, wint_t value) {
-  if (status == KEY_CODE_YES) return DecodeFunctionKey(value);
-  if (status == OK) return DecodeCharacter(value);
-  return std::nullopt;
+DecodedKeys KeyDecoder::Decode(int status, wint_t value, std::uint64_t nowMs) {
+  DecodedKeys out;
+  if (pending_ != Pending::None && (status == ERR || Expired(nowMs))) {
+    // Nothing followed in time: a lone Esc, or a cut-off key sequence.
+    if (pending_ == Pending::Escape) Add(out, Char(Escape));
+    pending_ = Pending::None;
+  }
+  if (status == ERR) return out;
+  if (pending_ == Pending::None || !Continue(status, value, nowMs, out)) Fresh(status, value, nowMs, out);
+  return out;
+}
+
+bool KeyDecoder::Expired(std::uint64_t nowMs) const { return nowMs > sinceMs_ && nowMs - sinceMs_ > EscapeWaitMs; }
+
+// Takes the read as the next part of the waiting Esc or sequence; false when
+// it is none and is to be decoded on its own.
+bool KeyDecoder::Continue(int status, wint_t value, std::uint64_t nowMs, DecodedKeys& out) {
+  const bool character = status == OK;
+  if (pending_ == Pending::Escape) {
+    pending_ = Pending::None;
+    if (character && (value == '[' || value == 'O')) {
+      pending_ = Pending::Sequence;
+      sinceMs_ = nowMs;
+      sequenceLength_ = 0;
+      return true;
+    }
+    if (const auto scan = character ? AltScan(value) : std::nullopt) {
+      Add(out, {0, *scan});
+      return true;
+    }
+    Add(out, Char(Escape));
+    return false;
+  }
+  // A sequence: parameter and intermediate characters, then a final one.
+  if (character && value >= 0x20 && value <= 0x3F && ++sequenceLength_ < LongestSequence) {
+    sinceMs_ = nowMs;
+    return true;
+  }
+  pending_ = Pending::None;
+  return character && value >= 0x40 && value <= 0x7E;
+}
+
+void KeyDecoder::Fresh(int status, wint_t value, std::uint64_t nowMs, DecodedKeys& out) {
+  if (status == KEY_CODE_YES) {
+    if (const auto key = DecodeFunctionKey(value)) Add(out, *key);
+    return;
+  }
+  if (status != OK) return;
+  if (value == Escape) {
+    pending_ = Pending::Escape;
+    sinceMs_ = nowMs;
+  } else if (metaBytes_ && value >= MetaBit && value <= 0xFF) {
+    if (const auto scan = AltScan(value - MetaBit)) Add(out, {0, *scan});
+  } else if (const auto key = DecodeCharacter(value)) {
+    Add(out, *key);
+  }
 }
 
 }  // namespace zok

@@ -9,8 +9,10 @@
 #include <clocale>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <cwchar>
 #include <string>
 
 #include "console/break_flag.h"
@@ -18,11 +20,11 @@
 #include "curses/curses_api.h"
 #include "curses/curses_draw.h"
 #include "curses/curses_keys.h"
+#include "curses/terminfo.h"
 
 namespace zok {
 namespace {
 
-constexpr int EscapeDelayMs = 25;
 constexpr long FrameIntervalNs = 16'000'000;
 // How long a wait for a key sleeps before it looks at the break flag again.
 constexpr int WaitSliceMs = 50;
@@ -39,12 +41,21 @@ long long NowNs() {
   return static_cast<long long>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
+std::uint64_t NowMs() { return static_cast<std::uint64_t>(NowNs() / 1'000'000); }
+
 bool Utf8Locale() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 
-bool UsesAlternateScreen() {
-  const char* enter = tigetstr(const_cast<char*>("smcup"));
-  return enter != nullptr && enter != reinterpret_cast<char*>(-1) && *enter != '\0';
+// A locale with no character beyond ASCII, such as C: the terminal's bytes
+// 128 to 255 can then only be meta keys.
+bool AsciiLocale() {
+  if (MB_CUR_MAX != 1) return false;
+  for (int byte = 128; byte < 256; ++byte) {
+    if (btowc(byte) != WEOF) return false;
+  }
+  return true;
 }
+
+bool UsesAlternateScreen() { return HasStringCapability("smcup"); }
 
 // Only the interrupt key still makes a signal: flow control, suspend, quit
 // and the literal-next and discard keys all reach the program as keys.
@@ -69,7 +80,11 @@ struct CursesTerminal::State {
   State();
   void InstallSignals();
   void RestoreSignals();
+  int Read(wint_t& value);
   void Poll();
+  void Resized();
+  void Hide();
+  void DropInput();
   void WaitForInput();
   void Draw(const Screen& screen);
   void DrawModel(const Screen& screen);
@@ -80,11 +95,16 @@ struct CursesTerminal::State {
   bool haveOriginal = false;
   std::array<struct sigaction, StopSignals.size()> oldActions{};
   bool utf8 = false;
+  bool ascii = false;
   bool colours = false;
   bool alternateScreen = false;
   bool released = false;
 
+  KeyDecoder decoder{false};
   KeyRing keys;
+  // While the screen is not shown (the enlarge request stands, or it is to
+  // be drawn again after that), nothing typed acts: keys are dropped.
+  bool hidden = false;
   // What the terminal shows of the model, to send only the changes.
   Screen shown;
   bool shownValid = false;
@@ -101,13 +121,15 @@ CursesTerminal::State::State() {
   InstallSignals();
   std::setlocale(LC_ALL, "");
   utf8 = Utf8Locale();
+  ascii = AsciiLocale();
+  decoder = KeyDecoder(ascii);
   initscr();
   cbreak();
   noecho();
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // waits are done by poll, which a signal ends
-  set_escdelay(EscapeDelayMs);
+  set_escdelay(static_cast<int>(KeyDecoder::EscapeWaitMs));
   colours = StartColourPairs();
   TakeControlKeys();
   alternateScreen = UsesAlternateScreen();
@@ -125,18 +147,47 @@ void CursesTerminal::State::RestoreSignals() {
   for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &oldActions[i], nullptr);
 }
 
-// Moves every key the terminal has into the queue, as far as it has room.
+// One read in the form of wget_wch. In an ASCII locale wget_wch drops the
+// bytes of meta keys, so they are read as bytes.
+int CursesTerminal::State::Read(wint_t& value) {
+  if (!ascii) return wget_wch(stdscr, &value);
+  const int got = wgetch(stdscr);
+  if (got == ERR) return ERR;
+  value = static_cast<wint_t>(got);
+  return got >= KEY_MIN ? KEY_CODE_YES : OK;
+}
+
+// Moves every key the terminal has into the queue, as far as it has room;
+// a flood of input is read a queueful at a time, so the program goes on.
 void CursesTerminal::State::Poll() {
-  while (!keys.Full()) {
+  for (std::size_t reads = 0; reads < KeyRing::Capacity && keys.Room() >= DecodedKeys::Most; ++reads) {
     wint_t value = 0;
-    const int status = wget_wch(stdscr, &value);
-    if (status == ERR) return;
+    const int status = Read(value);
     if (status == KEY_CODE_YES && value == KEY_RESIZE) {
-      redrawAll = true;
-    } else if (const auto key = DecodeCursesKey(status, value)) {
-      keys.Push(*key);
+      Resized();
+      continue;
     }
+    const DecodedKeys decoded = decoder.Decode(status, value, NowMs());
+    for (std::size_t k = 0; k < decoded.count && !hidden; ++k) keys.Push(decoded.keys[k]);
+    if (status == ERR) return;
   }
+}
+
+void CursesTerminal::State::Resized() {
+  redrawAll = true;
+  if (!Fits()) Hide();
+}
+
+void CursesTerminal::State::Hide() {
+  hidden = true;
+  DropInput();
+}
+
+// Forgets every key typed so far, those the terminal still holds included.
+void CursesTerminal::State::DropInput() {
+  keys.Clear();
+  decoder.Reset();
+  flushinp();
 }
 
 void CursesTerminal::State::WaitForInput() {
@@ -159,6 +210,7 @@ void CursesTerminal::State::AskToEnlarge() {
   wnoutrefresh(stdscr);
   doupdate();
   redrawAll = true;
+  Hide();
 }
 
 void CursesTerminal::State::DrawModel(const Screen& screen) {
@@ -181,6 +233,11 @@ void CursesTerminal::State::Draw(const Screen& screen) {
   if (Fits()) {
     askedColumns = askedRows = 0;
     DrawModel(screen);
+    if (hidden) {
+      // What was typed before the screen could be seen answers nothing.
+      DropInput();
+      hidden = false;
+    }
   } else {
     AskToEnlarge();
   }
@@ -229,10 +286,7 @@ void CursesTerminal::Show(const Screen& screen) {
 
 void CursesTerminal::Bell() { beep(); }
 
-void CursesTerminal::DiscardKeys() {
-  state_->keys.Clear();
-  flushinp();
-}
+void CursesTerminal::DiscardKeys() { state_->DropInput(); }
 
 void CursesTerminal::Finish(const Screen& screen) {
   State& s = *state_;

@@ -4,10 +4,17 @@
 #pragma once
 
 #include <memory>
+#include <optional>
+#include <string>
 
 #include "console/terminal.h"
 
 namespace zok {
+
+// Why the program cannot run on the terminal of standard input and output
+// (none, an unknown type, one that cannot position the cursor or clear the
+// screen, a hard-copy one), as a line for stderr; nothing when it can.
+std::optional<std::string> TerminalRefusal();
 
 class CursesTerminal final : public Terminal {
  public:

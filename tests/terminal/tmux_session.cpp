@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 #include <thread>
@@ -84,12 +85,13 @@ std::string Chomp(std::string text) {
 
 }  // namespace
 
-TmuxSession::TmuxSession(const std::string& command, const std::string& directory) : socket_(UniqueSocket()) {
+TmuxSession::TmuxSession(const std::string& command, const std::string& directory, int columns, int rows)
+    : socket_(UniqueSocket()) {
   // remain-on-exit is set before the command starts, so a quick exit still
   // leaves its status to be read.
   Tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "set-option", "-g",
-        "default-terminal", "tmux-256color", ";", "new-session", "-d", "-s", std::string(Target), "-x", "80",
-        "-y", "25", "-c", directory, command});
+        "default-terminal", "tmux-256color", ";", "new-session", "-d", "-s", std::string(Target), "-x",
+        std::to_string(columns), "-y", std::to_string(rows), "-c", directory, command});
 }
 
 TmuxSession::~TmuxSession() { Run({"tmux", "-L", socket_, "kill-server"}); }
@@ -106,6 +108,16 @@ void TmuxSession::Type(std::string_view text) {
 }
 
 void TmuxSession::Press(std::string_view key) { Tmux({"send-keys", "-t", std::string(Target), std::string(key)}); }
+
+void TmuxSession::SendBytes(std::string_view bytes) {
+  std::vector<std::string> arguments{"send-keys", "-t", std::string(Target), "-H"};
+  for (unsigned char byte : bytes) {
+    char hex[3];
+    std::snprintf(hex, sizeof hex, "%02x", byte);
+    arguments.emplace_back(hex);
+  }
+  Tmux(arguments);
+}
 
 void TmuxSession::Resize(int columns, int rows) {
   Tmux({"resize-window", "-t", std::string(Target), "-x", std::to_string(columns), "-y", std::to_string(rows)});

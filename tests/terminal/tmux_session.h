@@ -1,5 +1,6 @@
-// A program running in a detached tmux session of its own, at 80 x 25: keys
-// are typed with send-keys and the screen is read with capture-pane.
+// A program running in a detached tmux session of its own, at 80 x 25 unless
+// asked otherwise: keys are typed with send-keys and the screen is read with
+// capture-pane.
 #pragma once
 
 #include <chrono>
@@ -18,8 +19,9 @@ inline constexpr std::chrono::milliseconds PatienceLimit = 15s;
 
 class TmuxSession {
  public:
-  // Runs the shell command in the directory, on a private tmux server.
-  TmuxSession(const std::string& command, const std::string& directory);
+  // Runs the shell command in the directory, on a private tmux server, in a
+  // window of that size.
+  TmuxSession(const std::string& command, const std::string& directory, int columns = 80, int rows = 25);
   ~TmuxSession();
   TmuxSession(const TmuxSession&) = delete;
   TmuxSession& operator=(const TmuxSession&) = delete;
@@ -27,6 +29,8 @@ class TmuxSession {
   // Literal text, and keys by their tmux names (Enter, C-c, F1, Up ...).
   void Type(std::string_view text);
   void Press(std::string_view key);
+  // Bytes as they are, such as a terminal sends for a meta key.
+  void SendBytes(std::string_view bytes);
   void Resize(int columns, int rows);
 
   // The screen as text, one line per row with trailing blanks cut; and the
