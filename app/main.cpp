@@ -18,7 +18,8 @@ int main(int argc, char** argv) {
   zok::CursesTerminal terminal;
   zok::HostSystem system;
   const char* printer = std::getenv("ZOK_PRINTER");
-  const zok::Settings settings{printer != nullptr ? printer : "", terminal.StartAttribute()};
+  const zok::Settings settings{printer != nullptr ? printer : "", terminal.StartAttribute(),
+                               terminal.Utf8() ? zok::NameForm::Utf8 : zok::NameForm::Bytes};
   auto context = std::make_unique<zok::Context>(terminal, system, settings);
   return zok::RunAndReport(*context, stdout, stderr);
 }

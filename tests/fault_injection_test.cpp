@@ -126,6 +126,10 @@ bool IsProbe(const std::vector<CallRecord>& log) {
   return false;
 }
 
+// Appending opens the report for reading and writing; the openings that
+// empty it open it for writing only.
+bool Appends(const CallRecord& call) { return call.kind == CallKind::Open && (call.flags & O_ACCMODE) == O_RDWR; }
+
 // A year's block opens the report for appending and is finished when the
 // report is closed again; the openings that empty it come before the years.
 int YearsFinished(const std::vector<CallRecord>& log) {
@@ -133,7 +137,7 @@ int YearsFinished(const std::vector<CallRecord>& log) {
   bool inYear = false;
   for (const CallRecord& call : log) {
     if (call.path.find(Report) != std::string::npos && !call.failed) {
-      if (call.kind == CallKind::Open) inYear = (call.flags & O_TRUNC) == 0;
+      if (call.kind == CallKind::Open) inYear = Appends(call);
       if (call.kind == CallKind::Close && inYear) {
         ++years;
         inYear = false;
@@ -229,10 +233,9 @@ bool CheckRun(Baselines& baselines, const Destination& destination, const Fault&
   }
   const bool printerFault = call.path.find(Printer) != std::string::npos;
   if (printerFault && fault.shortWrite) {
-    // A device that takes fewer bytes is not failing: the rest is lost.
+    // A device that takes fewer bytes is not failing: it gets the rest after them.
     EXPECT_EQ(run.stop.exitCode, 0) << run.stop.message;
-    const std::size_t lost = PrintedLines(full, fault.nth).size() - 1;
-    EXPECT_EQ(run.output, full.substr(0, lost) + full.substr(lost + 1));
+    EXPECT_EQ(run.output, full);
     return true;
   }
   if (fault.pressBreak) {
@@ -355,7 +358,7 @@ TEST(FaultInjection, UnfinishedLargeYearIsTakenBack) {
     for (const CallRecord& call : run.log) {
       if (call.injected) break;
       if (call.path != Report) continue;
-      appends += call.kind == CallKind::Open && (call.flags & O_TRUNC) == 0 ? 1 : 0;
+      appends += Appends(call) ? 1 : 0;
       thirdYearWrites += appends == 3 && call.kind == CallKind::Write ? 1 : 0;
     }
     EXPECT_GT(thirdYearWrites, 0);

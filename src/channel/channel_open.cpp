@@ -7,8 +7,8 @@
 
 namespace zok {
 
-Io::Io(Console& console, System& system, std::string printerPath)
-    : console_(console), system_(system), printerPath_(std::move(printerPath)) {}
+Io::Io(Console& console, System& system, std::string printerPath, NameForm nameForm)
+    : console_(console), system_(system), printerPath_(std::move(printerPath)), nameForm_(nameForm) {}
 
 void Io::BindDevice(TextChannel& channel, std::string_view name, TargetKind kind) {
   channel.name.Assign(name);
@@ -25,28 +25,59 @@ void Io::BindChannel(TextChannel& channel, std::string_view name) {
   channel.exhausted = false;
 }
 
+std::string Io::HostPathOf(std::string_view name, Operation operation) {
+  return HostPath(system_, name, nameForm_, operation == Operation::Read ? LookUp::PlainFile : LookUp::AnyEntry);
+}
+
+void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
+
+// Whether the file is one of those kept from writing, each found by its name
+// as a read would find it now.
+bool Io::Kept(const struct stat& file) {
+  for (const std::string& name : keptNames_) {
+    struct stat kept;
+    const std::string path = HostPathOf(name, Operation::Read);
+    if (system_.PathStatus(path.c_str(), kept) == 0 && kept.st_dev == file.st_dev && kept.st_ino == file.st_ino)
+      return true;
+  }
+  return false;
+}
+
+bool Io::KeptAt(const std::string& path) {
+  struct stat info;
+  return system_.PathStatus(path.c_str(), info) == 0 && Kept(info);
+}
+
+// A file kept from writing is not opened for writing: it is looked at before
+// the open and again after it, so that one linked in between is refused too.
+int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
+  if (writing && KeptAt(path)) return -EACCES;
+  const int fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
+  if (fd < 0) return fd;
+  const int status = system_.Status(fd, info);
+  if (status == 0 && !(writing && Kept(info))) return fd;
+  system_.Close(fd);
+  return status < 0 ? status : -EACCES;
+}
+
 bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   if (channel.mode != ChannelMode::Closed) CloseChannel(channel);
   if (!channel.bound) {
     Fail(Code::NotBound);
     return false;
   }
-  const std::string path = HostPath(system_, channel.name);
-  const int fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
+  const std::string path = HostPathOf(channel.name, operation);
+  struct stat info;
+  const int fd = OpenHost(path, flags, operation != Operation::Read, info);
   if (fd < 0) {
-    Fail(ResultCodeFor(-fd, operation, -fd == ENOENT && MissingDirectory(system_, path)));
+    FailOn(-fd, ResultCodeFor(-fd, operation, -fd == ENOENT && MissingDirectory(system_, path)));
     return false;
   }
-  struct stat info;
-  const int status = system_.Status(fd, info);
-  const int blocking = status < 0 ? status : system_.SetBlocking(fd);
-  if (status < 0 || blocking < 0 || S_ISDIR(info.st_mode) ||
-      (operation == Operation::Read && !S_ISREG(info.st_mode))) {
+  if (S_ISDIR(info.st_mode) || (operation == Operation::Read && !S_ISREG(info.st_mode))) {
     // Only plain files are read: a directory, FIFO or device of an index
     // file's name would hang or mislead a search.
     system_.Close(fd);
-    Fail(status < 0 || blocking < 0 ? ResultCodeFor(-(status < 0 ? status : blocking), operation)
-                                    : Code::AccessDenied);
+    Fail(Code::AccessDenied);
     return false;
   }
   channel.fd = fd;
@@ -59,8 +90,12 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
 
 void Io::OpenForReading(TextChannel& channel) { OpenFile(channel, O_RDONLY, Operation::Read); }
 
+// The file is emptied only once it is known to be no kept file.
 void Io::OpenForWriting(TextChannel& channel) {
-  OpenFile(channel, O_WRONLY | O_CREAT | O_TRUNC, Operation::Write);
+  if (OpenFile(channel, O_WRONLY | O_CREAT, Operation::Write) && channel.kind == TargetKind::DiskFile) {
+    const int emptied = system_.Truncate(channel.fd, 0);
+    if (emptied < 0) Fail(ResultCodeFor(-emptied, Operation::Write));
+  }
 }
 
 void Io::OpenForAppending(TextChannel& channel) {
@@ -105,9 +140,13 @@ void Io::CloseChannel(TextChannel& channel) {
 }
 
 void Io::DeleteChannelFile(TextChannel& channel) {
-  const std::string path = HostPath(system_, channel.name);
+  const std::string path = HostPathOf(channel.name, Operation::Delete);
   struct stat info;
   const int status = system_.PathStatus(path.c_str(), info);
+  if (status == 0 && Kept(info)) {
+    Fail(Code::AccessDenied);
+    return;
+  }
   // Only a plain file is removed: a device node or FIFO of that name stays.
   if (status == 0 && !S_ISREG(info.st_mode)) return;
   const int removed = status < 0 ? status : system_.Unlink(path.c_str());
@@ -126,16 +165,17 @@ WriteMark Io::MarkEnd(TextChannel& channel) {
 }
 
 void Io::TakeBackSince(TextChannel& channel, WriteMark mark) {
-  if (channel.fd >= 0) system_.Close(channel.fd);
+  int fd = channel.fd;
   channel.fd = -1;
   channel.mode = ChannelMode::Closed;
   channel.position = channel.end = 0;
-  if (mark.offset < 0) return;
-  // Opened anew by name: the channel may have been closed by the failing step.
-  const std::string path = HostPath(system_, channel.name);
-  const int fd = system_.Open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY, 0);
+  if (mark.offset >= 0 && fd < 0) {
+    // Opened anew by name where the failing step closed it; never a kept file.
+    struct stat info;
+    fd = OpenHost(HostPathOf(channel.name, Operation::Write), O_WRONLY, true, info);
+  }
   if (fd < 0) return;
-  system_.Truncate(fd, mark.offset);
+  if (mark.offset >= 0) system_.Truncate(fd, mark.offset);
   system_.Close(fd);
 }
 

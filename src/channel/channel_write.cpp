@@ -60,15 +60,23 @@ void Io::Flush(TextChannel& channel) {
   channel.end = 0;
 }
 
+// A device may take the bytes in parts (a FIFO that is nearly full) and gets
+// the rest after them; a disk file that takes fewer is full.
 void Io::WriteOut(TextChannel& channel, const char* data, std::size_t size) {
-  const long written = system_.Write(channel.fd, data, size);
-  if (written < 0) {
-    Fail(channel.kind == TargetKind::Printer
-             ? Code::WriteFault
-             : ResultCodeFor(static_cast<int>(-written), Operation::Write));
-  } else if (channel.kind == TargetKind::DiskFile && static_cast<std::size_t>(written) < size) {
-    // A device that takes fewer bytes is not failing; a disk file is full.
-    Fail(Code::DiskFull);
+  while (size > 0) {
+    const long written = system_.Write(channel.fd, data, size);
+    if (written < 0) {
+      const int error = static_cast<int>(-written);
+      FailOn(error, channel.kind == TargetKind::Printer ? Code::WriteFault : ResultCodeFor(error, Operation::Write));
+      return;
+    }
+    if (channel.kind == TargetKind::DiskFile && static_cast<std::size_t>(written) < size) {
+      Fail(Code::DiskFull);
+      return;
+    }
+    if (written == 0) return;  // a device that takes no more is not failing
+    data += written;
+    size -= static_cast<std::size_t>(written);
   }
 }
 

@@ -1,26 +1,64 @@
 #include "channel/dos_path.h"
 
-#include <strings.h>
 #include <sys/stat.h>
 
-#include <cctype>
+#include <algorithm>
+#include <vector>
+
+#include "text/cp437.h"
 
 namespace zok {
 namespace {
 
-bool Exists(System& system, const std::string& path) {
-  struct stat info;
-  return system.LinkStatus(path.c_str(), info) == 0;
+bool AsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+
+char AsciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+// Letter case counts for A to Z only; every other character compares exactly,
+// so the comparison means the same in every locale.
+bool SameButForCase(std::string_view a, std::string_view b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                    [](char x, char y) { return AsciiLower(x) == AsciiLower(y); });
 }
 
-// The entry of directory that equals name but for letter case, if any; the
-// first in byte order wins, so the choice does not depend on the listing.
-std::string FoldedEntry(System& system, const std::string& directory, const std::string& name) {
-  std::string found;
-  system.ListDirectory(directory.empty() ? "." : directory.c_str(), [&](const char* entry) {
-    if (::strcasecmp(entry, name.c_str()) == 0 && (found.empty() || found > entry)) found = entry;
-  });
-  return found;
+// The typed name in the host's form, with slashes for backslashes.
+std::string HostForm(std::string_view dosName, NameForm form) {
+  std::string host;
+  for (char c : dosName) {
+    if (c == '\\') {
+      host += '/';
+    } else if (form == NameForm::Utf8) {
+      AppendGlyphUtf8(host, static_cast<unsigned char>(c));
+    } else {
+      host += c;
+    }
+  }
+  return host;
+}
+
+// A path below a drive's root: "." is dropped, ".." goes one name back but
+// never above the root. A final separator stays.
+std::string BelowRoot(std::string_view path) {
+  std::vector<std::string_view> names;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t end = std::min(path.find('/', start), path.size());
+    const std::string_view name = path.substr(start, end - start);
+    const bool last = end == path.size();
+    if (name == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (name != "." && (!name.empty() || last)) {
+      names.push_back(name);
+    }
+    if (last) break;
+    start = end + 1;
+  }
+  std::string below;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    if (i > 0) below += '/';
+    below += names[i];
+  }
+  return below;
 }
 
 std::string Joined(const std::string& directory, const std::string& name) {
@@ -29,44 +67,76 @@ std::string Joined(const std::string& directory, const std::string& name) {
   return directory + '/' + name;
 }
 
+bool IsEntry(System& system, const std::string& path) {
+  struct stat info;
+  return system.LinkStatus(path.c_str(), info) == 0;
+}
+
+bool IsPlainFile(System& system, const std::string& path) {
+  struct stat info;
+  return system.PathStatus(path.c_str(), info) == 0 && S_ISREG(info.st_mode);
+}
+
+// The entries of directory that equal name but for letter case, in byte
+// order, so that the choice does not depend on the listing.
+std::vector<std::string> CaseForms(System& system, const std::string& directory, const std::string& name) {
+  std::vector<std::string> forms;
+  system.ListDirectory(directory.empty() ? "." : directory.c_str(), [&](const char* entry) {
+    if (SameButForCase(entry, name)) forms.emplace_back(entry);
+  });
+  std::sort(forms.begin(), forms.end());
+  return forms;
+}
+
+// The entry of directory that name stands for: the exact name when it fits,
+// otherwise the first case form that fits, otherwise any entry of the name;
+// empty when there is none.
+std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp) {
+  const std::string exact = Joined(directory, name);
+  const bool plainFile = lookUp == LookUp::PlainFile;
+  if (plainFile ? IsPlainFile(system, exact) : IsEntry(system, exact)) return name;
+  const std::vector<std::string> forms = CaseForms(system, directory, name);
+  if (plainFile) {
+    for (const std::string& form : forms) {
+      if (IsPlainFile(system, Joined(directory, form))) return form;
+    }
+    if (IsEntry(system, exact)) return name;
+  }
+  return forms.empty() ? std::string() : forms.front();
+}
+
 }  // namespace
 
-std::string HostPath(System& system, std::string_view dosName) {
-  std::string rest(dosName);
-  for (char& c : rest) {
-    if (c == '\\') c = '/';
-  }
+std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp) {
+  std::string rest = HostForm(dosName, form);
   std::string resolved;
-  const bool drive = rest.size() >= 2 && rest[1] == ':' &&
-                     std::isalpha(static_cast<unsigned char>(rest[0])) != 0;
-  if (drive) {
-    // The drive stands for the current directory, its root included.
-    rest.erase(0, 2);
-    rest.erase(0, rest.find_first_not_of('/') == std::string::npos ? rest.size()
-                                                                    : rest.find_first_not_of('/'));
+  if (rest.size() >= 2 && rest[1] == ':' && AsciiLetter(rest[0])) {
+    // The drive stands for the current directory as its root.
+    rest = BelowRoot(std::string_view(rest).substr(2));
   } else if (!rest.empty() && rest.front() == '/') {
     resolved.push_back('/');  // not = "/": GCC 12 -O3 warns falsely (-Wrestrict) on that
     rest.erase(0, 1);
   }
-  bool lookUp = true;
+  // Names are looked up as long as the directories before them exist.
+  bool lookingUp = true;
   std::size_t start = 0;
-  while (start <= rest.size()) {
-    std::size_t end = rest.find('/', start);
-    if (end == std::string::npos) end = rest.size();
+  for (;;) {
+    const std::size_t end = std::min(rest.find('/', start), rest.size());
+    const bool last = end == rest.size();
     std::string name = rest.substr(start, end - start);
-    if (lookUp && !name.empty() && name != "." && name != ".." && !Exists(system, Joined(resolved, name))) {
-      std::string folded = FoldedEntry(system, resolved, name);
-      if (folded.empty()) {
-        lookUp = false;
+    if (lookingUp && !name.empty() && name != "." && name != "..") {
+      std::string entry = EntryFor(system, resolved, name, last ? lookUp : LookUp::AnyEntry);
+      if (entry.empty()) {
+        lookingUp = false;
       } else {
-        name = folded;
+        name = std::move(entry);
       }
     }
-    resolved = end < rest.size() ? Joined(resolved, name) + '/' : Joined(resolved, name);
-    if (end == rest.size()) break;
+    resolved = Joined(resolved, name);
+    if (last) return resolved;
+    resolved += '/';
     start = end + 1;
   }
-  return resolved;
 }
 
 bool MissingDirectory(System& system, const std::string& hostPath) {

@@ -1,8 +1,10 @@
 // DOS names onto this file system: a leading drive letter names the current
-// directory, backslashes separate directories, and names are found without
-// regard to letter case. A name that does not exist keeps its letters as typed.
+// directory as that drive's root, backslashes separate directories, and names
+// are found without regard to letter case. A name that does not exist keeps
+// its letters as typed.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -10,8 +12,17 @@
 
 namespace zok {
 
+// How typed names are written on this system: as the UTF-8 of the characters
+// the screen shows (a UTF-8 locale), or as the bytes typed.
+enum class NameForm : std::uint8_t { Bytes, Utf8 };
+
+// What the last name of a path must be: any entry for a file to be written;
+// a plain file for one to be read, so that another letter case of the name is
+// tried when the exact one is no plain file.
+enum class LookUp : std::uint8_t { AnyEntry, PlainFile };
+
 // The host path of a DOS name, its existing parts looked up through system.
-std::string HostPath(System& system, std::string_view dosName);
+std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp);
 
 // True when the directory that would hold the file does not exist.
 bool MissingDirectory(System& system, const std::string& hostPath);

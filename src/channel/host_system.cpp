@@ -2,45 +2,74 @@
 
 #include <dirent.h>
 #include <fcntl.h>
+#include <poll.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdlib>
+
+#include "console/break_flag.h"
 
 extern char** environ;
 
 namespace zok {
 namespace {
 
+// How long a wait sleeps before it looks for a stop request again.
+constexpr int WaitSliceMs = 50;
+
 long Result(long value) { return value < 0 ? -errno : value; }
 
-// Runs a call again when a signal interrupted it.
+// Runs a call until it neither has to wait nor is interrupted by a signal.
+// The waiting is done here, a slice at a time, for the descriptor to be ready
+// (or for the time alone when there is none), and a stop request ends it: the
+// call then gives -EINTR.
 template <typename Call>
-long Retried(Call call) {
-  long n;
-  do n = call();
-  while (n < 0 && errno == EINTR);
-  return Result(n);
+long Patiently(int fd, short events, Call call) {
+  for (;;) {
+    const long n = call();
+    if (n >= 0) return n;
+    const int error = errno;
+    if (error != EINTR && error != EAGAIN) return -error;
+    if (BreakRequested()) return -EINTR;
+    if (error == EAGAIN) {
+      pollfd ready{fd, events, 0};
+      ::poll(&ready, 1, WaitSliceMs);
+    }
+  }
+}
+
+// The spooler's end, waited for as a call that has to wait until then.
+int AwaitSpooler(pid_t child) {
+  int status = 0;
+  const long ended = Patiently(-1, 0, [&] {
+    const pid_t done = ::waitpid(child, &status, WNOHANG);
+    if (done == 0) errno = EAGAIN;
+    return done == 0 ? -1L : static_cast<long>(done);
+  });
+  if (ended < 0) return static_cast<int>(ended);
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -EIO;
 }
 
 }  // namespace
 
 int HostSystem::Open(const char* path, int flags, mode_t mode) {
-  return static_cast<int>(Retried([&] { return static_cast<long>(::open(path, flags, mode)); }));
+  return static_cast<int>(Patiently(-1, 0, [&] { return static_cast<long>(::open(path, flags, mode)); }));
 }
 
 long HostSystem::Read(int fd, void* data, std::size_t size) {
-  return Retried([&] { return static_cast<long>(::read(fd, data, size)); });
+  return Patiently(fd, POLLIN, [&] { return static_cast<long>(::read(fd, data, size)); });
 }
 
 long HostSystem::ReadAt(int fd, void* data, std::size_t size, off_t offset) {
-  return Retried([&] { return static_cast<long>(::pread(fd, data, size, offset)); });
+  return Patiently(fd, POLLIN, [&] { return static_cast<long>(::pread(fd, data, size, offset)); });
 }
 
 long HostSystem::Write(int fd, const void* data, std::size_t size) {
-  return Retried([&] { return static_cast<long>(::write(fd, data, size)); });
+  return Patiently(fd, POLLOUT, [&] { return static_cast<long>(::write(fd, data, size)); });
 }
 
 int HostSystem::Close(int fd) { return static_cast<int>(Result(::close(fd))); }
@@ -71,19 +100,21 @@ int HostSystem::Truncate(int fd, off_t length) {
 
 long HostSystem::SeekEnd(int fd) { return Result(static_cast<long>(::lseek(fd, 0, SEEK_END))); }
 
-int HostSystem::SetBlocking(int fd) {
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0) return -errno;
-  return static_cast<int>(Result(::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK)));
-}
-
 int HostSystem::Unlink(const char* path) { return static_cast<int>(Result(::unlink(path))); }
 
+// In TMPDIR, or in /tmp when TMPDIR is missing or cannot take the file.
 int HostSystem::TempFile() {
+  constexpr int flags = O_TMPFILE | O_RDWR | O_CLOEXEC;
   const char* dir = std::getenv("TMPDIR");
-  return Open(dir != nullptr && *dir != 0 ? dir : "/tmp", O_TMPFILE | O_RDWR | O_CLOEXEC, 0600);
+  if (dir != nullptr && *dir != 0) {
+    const int fd = Open(dir, flags, 0600);
+    if (fd >= 0) return fd;
+  }
+  return Open("/tmp", flags, 0600);
 }
 
+// lp gets the job file as its input and a process group of its own, so that
+// the terminal's interrupt key does not reach it, and SIGPIPE as usual.
 int HostSystem::Spool(int fd) {
   if (::lseek(fd, 0, SEEK_SET) < 0) return -errno;
   posix_spawn_file_actions_t actions;
@@ -91,17 +122,22 @@ int HostSystem::Spool(int fd) {
   posix_spawn_file_actions_adddup2(&actions, fd, STDIN_FILENO);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setpgroup(&attributes, 0);
+  sigset_t usual;
+  sigemptyset(&usual);
+  sigaddset(&usual, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &usual);
   char name[] = "lp";
   char* argv[] = {name, nullptr};
   pid_t child = 0;
-  const int failed = posix_spawnp(&child, name, &actions, nullptr, argv, environ);
+  const int failed = posix_spawnp(&child, name, &actions, &attributes, argv, environ);
+  posix_spawnattr_destroy(&attributes);
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return -failed;
-  int status = 0;
-  while (::waitpid(child, &status, 0) < 0) {
-    if (errno != EINTR) return -errno;
-  }
-  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -EIO;
+  return AwaitSpooler(child);
 }
 
 }  // namespace zok

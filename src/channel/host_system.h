@@ -19,7 +19,6 @@ class HostSystem : public System {
   int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override;
   int Truncate(int fd, off_t length) override;
   long SeekEnd(int fd) override;
-  int SetBlocking(int fd) override;
   int Unlink(const char* path) override;
   int TempFile() override;
   int Spool(int fd) override;

@@ -7,7 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "channel/dos_path.h"
 #include "channel/io_result.h"
 #include "channel/system.h"
 #include "channel/text_channel.h"
@@ -36,8 +38,8 @@ struct WriteMark {
 class Io {
  public:
   // printerPath names a device or file for the printer; empty means the
-  // print spooler.
-  Io(Console& console, System& system, std::string printerPath);
+  // print spooler. nameForm says how typed names are written on the system.
+  Io(Console& console, System& system, std::string printerPath, NameForm nameForm = NameForm::Bytes);
 
   // Opening and closing (channel_open.cpp).
   // Binds a console channel or the printer, open for the whole run; the
@@ -49,6 +51,9 @@ class Io {
   void OpenForAppending(TextChannel& channel);
   void CloseChannel(TextChannel& channel);
   void DeleteChannelFile(TextChannel& channel);
+  // Names a file that no channel may open for writing or delete (an index
+  // file): such a step fails with access denied, however the file is named.
+  void KeepFromWriting(std::string_view name);
   // The end of what a channel open for writing holds, as a step.
   WriteMark MarkEnd(TextChannel& channel);
   // For a stop: closes the channel without passing anything on and cuts its
@@ -99,7 +104,14 @@ class Io {
 
  private:
   bool OpenFile(TextChannel& channel, int flags, Operation operation);
+  std::string HostPathOf(std::string_view name, Operation operation);
+  bool Kept(const struct stat& file);
+  bool KeptAt(const std::string& path);
+  int OpenHost(const std::string& path, int flags, bool writing, struct stat& info);
   void PrepareAppend(TextChannel& channel);
+  // Records a failed system call; one given up for a stop request ends the
+  // program with the Ctrl-Break stop instead.
+  void FailOn(int error, std::uint16_t code);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
   bool Fill(TextChannel& channel);
   bool Writable(TextChannel& channel);
@@ -111,6 +123,8 @@ class Io {
   Console& console_;
   System& system_;
   std::string printerPath_;
+  NameForm nameForm_;
+  std::vector<std::string> keptNames_;
   std::uint16_t pending_ = 0;
 };
 

@@ -23,6 +23,7 @@ std::uint16_t ResultCodeFor(int error, Operation operation, bool missingDirector
     case ENOSPC:
     case EDQUOT:
     case EFBIG:
+    case EPIPE:  // a pipe or FIFO whose reader has gone takes no more
       return Code::DiskFull;
     case EROFS:
       return Code::WriteProtected;

@@ -10,9 +10,8 @@ bool Io::OpenPrinter(TextChannel& printer) {
                      ? system_.TempFile()
                      : system_.Open(printerPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | ChannelOpenFlags,
                                     NewFileMode);
-  if (fd < 0 || (!printerPath_.empty() && system_.SetBlocking(fd) < 0)) {
-    if (fd >= 0) system_.Close(fd);
-    Fail(Code::WriteFault);
+  if (fd < 0) {
+    FailOn(-fd, Code::WriteFault);
     return false;
   }
   printer.fd = fd;
@@ -26,7 +25,12 @@ void Io::EndPrinterJob(TextChannel& printer) {
   const int spooled = printerPath_.empty() ? system_.Spool(printer.fd) : 0;
   const int closed = system_.Close(printer.fd);
   printer.fd = -1;
-  if (spooled < 0 || closed < 0) Fail(Code::WriteFault);
+  // A stop while the spooler takes the job leaves the whole job to it.
+  if (spooled < 0) {
+    FailOn(-spooled, Code::WriteFault);
+  } else if (closed < 0) {
+    Fail(Code::WriteFault);
+  }
 }
 
 }  // namespace zok

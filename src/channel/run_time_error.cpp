@@ -1,3 +1,4 @@
+#include <cerrno>
 #include <cstdio>
 #include <cstring>
 
@@ -22,6 +23,11 @@ std::uint16_t Io::LastIOResult() {
   const std::uint16_t code = pending_;
   pending_ = 0;
   return code;
+}
+
+void Io::FailOn(int error, std::uint16_t code) {
+  if (error == EINTR) console_.ActOnBreak();
+  Fail(code);
 }
 
 void Io::CheckIO(StepLocation where) {

@@ -1,6 +1,8 @@
 // The operating-system calls behind the text channels, in one small seam so
 // that tests can make any open, read, write or close fail. Every call returns
-// its result, or the negated error number.
+// its result, or the negated error number. A call that has to wait (a FIFO or
+// device not ready, the spooler at work) gives up with EINTR as soon as a stop
+// is requested.
 #pragma once
 
 #include <sys/stat.h>
@@ -27,7 +29,6 @@ class System {
   virtual int ListDirectory(const char* path, const std::function<void(const char* name)>& each) = 0;
   virtual int Truncate(int fd, off_t length) = 0;
   virtual long SeekEnd(int fd) = 0;
-  virtual int SetBlocking(int fd) = 0;
   virtual int Unlink(const char* path) = 0;
   // An anonymous file for a printer job.
   virtual int TempFile() = 0;

@@ -29,9 +29,10 @@ constexpr long FrameIntervalNs = 16'000'000;
 // How long a wait for a key sleeps before it looks at the break flag again.
 constexpr int WaitSliceMs = 50;
 
-// The interrupt key plays Ctrl-Break; SIGTERM and SIGHUP end the program
-// the same way.
-constexpr std::array<int, 3> StopSignals = {SIGINT, SIGTERM, SIGHUP};
+// The interrupt key plays Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the
+// program the same way. SIGPIPE is ignored: a write to a pipe whose reader
+// has gone fails as a write step of its channel.
+constexpr std::array<int, 4> StopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 void OnStopSignal(int) { RequestBreak(); }
 
@@ -94,6 +95,7 @@ struct CursesTerminal::State {
   termios original{};
   bool haveOriginal = false;
   std::array<struct sigaction, StopSignals.size()> oldActions{};
+  struct sigaction oldPipeAction {};
   bool utf8 = false;
   bool ascii = false;
   bool colours = false;
@@ -141,10 +143,13 @@ void CursesTerminal::State::InstallSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no restart: a blocked read must wake up
   for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &action, &oldActions[i]);
+  action.sa_handler = SIG_IGN;
+  sigaction(SIGPIPE, &action, &oldPipeAction);
 }
 
 void CursesTerminal::State::RestoreSignals() {
   for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &oldActions[i], nullptr);
+  sigaction(SIGPIPE, &oldPipeAction, nullptr);
 }
 
 // One read in the form of wget_wch. In an ASCII locale wget_wch drops the
@@ -256,6 +261,8 @@ CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {}
 CursesTerminal::~CursesTerminal() { state_->Release(); }
 
 std::uint8_t CursesTerminal::StartAttribute() const { return 7; }
+
+bool CursesTerminal::Utf8() const { return state_->utf8; }
 
 bool CursesTerminal::KeyWaiting() {
   state_->Poll();

@@ -26,6 +26,8 @@ class CursesTerminal final : public Terminal {
 
   // The attribute of the screen found at start-up.
   std::uint8_t StartAttribute() const;
+  // True when the terminal shows the characters in UTF-8 (a UTF-8 locale).
+  bool Utf8() const;
 
   bool KeyWaiting() override;
   Keystroke WaitKey(const Screen& screen) override;

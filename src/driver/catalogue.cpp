@@ -13,6 +13,7 @@ void BuildCatalogue(Context& context) {
     io.BindChannel(s.IndexFile, name);
     io.OpenForReading(s.IndexFile);
     if (io.LastIOResult() == 0) {
+      io.KeepFromWriting(name);  // no report ever goes into an index file
       s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
       io.CloseChannel(s.IndexFile);
       io.CheckIO();

@@ -3,7 +3,7 @@
 namespace zok {
 
 Context::Context(Terminal& terminal, System& system, const Settings& settings)
-    : console(terminal, settings.startAttribute), io(console, system, settings.printerPath) {}
+    : console(terminal, settings.startAttribute), io(console, system, settings.printerPath, settings.nameForm) {}
 
 void FlushKeyboard(Context& context) {
   while (context.console.KeystrokeWaiting()) context.console.ReadKeystroke();

@@ -17,6 +17,7 @@ namespace zok {
 struct Settings {
   std::string printerPath;  // ZOK_PRINTER; empty for the print spooler
   std::uint8_t startAttribute = 7;
+  NameForm nameForm = NameForm::Bytes;  // UTF-8 in a UTF-8 locale
 };
 
 struct Context {

@@ -45,7 +45,9 @@ TEST_F(LineInput, EnterHandsOverTheCodesOfTheTypedCharacters) {
   ASSERT_TRUE(PromptRowIs("né░")) << tmux_.Screen();
   tmux_.Press("Enter");
   ASSERT_TRUE(tmux_.WaitForText("The output will be directed to a file named né░\n")) << tmux_.Screen();
-  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "n\x82\xB0"));
+  // The file is named by the characters shown, in UTF-8, not by their codes.
+  EXPECT_TRUE(std::filesystem::exists(dir_.path() / "né░"));
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "n\x82\xB0"));
 }
 
 TEST_F(LineInput, EscErasesTheWholeLine) {

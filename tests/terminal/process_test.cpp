@@ -1,9 +1,13 @@
 // The program as a process on a real terminal when a run goes wrong: an
 // interrupt or a signal in the middle of a long search into a report file, a
-// resize during a search, an index file removed after start-up, and report
-// paths that cannot take a report. Every run ends with its exit status, the
+// resize during a search, an index file removed after start-up, report
+// paths that cannot take a report, a printer FIFO that takes no more, and a
+// print spooler that takes its time. Every run ends with its exit status, the
 // report holding whole years only, and the terminal in its old modes.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -35,12 +39,13 @@ constexpr std::string_view Runner =
     "stty -a > modes-after\n"
     "exec sh\n";
 
-// One year's block of a topic search of 01 that found these lines.
-std::string YearBlock(std::string_view year, const std::string& found) {
+// One year's block of a topic search of 01 that found these lines; the
+// printer's block has an empty line before its trailer.
+std::string YearBlock(std::string_view year, const std::string& found, bool printer = false) {
   std::string block = "Searching for \"" + std::string(TopicOne) + "\"\r\nSearching in the index for " +
                       std::string(year) + "\r\n\r\n";
   block += found.empty() ? std::string(TopicOne) + " not found in " + std::string(year) + "\r\n" : found;
-  return block + "Completed search of " + std::string(year) + "\r\n\r\n";
+  return block + (printer ? "\r\n" : "") + "Completed search of " + std::string(year) + "\r\n\r\n";
 }
 
 // A search that lasts long enough to be interrupted or resized: about a
@@ -60,12 +65,14 @@ constexpr auto SearchLimit = 120s;
 
 class Process : public ::testing::Test {
  protected:
-  // 1992 is searched first and is short; 1991 is long.
-  void Start(bool longYearUnderTopic, int longYearLines = 2'000'000) {
+  // 1992 is searched first and is short; 1991 is long. The environment
+  // assignments, shell words, go to the program.
+  void Start(bool longYearUnderTopic, int longYearLines = 2'000'000, const std::string& environment = {}) {
     dir_.Write("ZOK1992", "01 A DIPOLE FOR 1992\r\n");
     dir_.Write("ZOK1991", LongYear(longYearUnderTopic, longYearLines));
     dir_.Write("run.sh", Runner);
-    tmux_.emplace("exec sh run.sh " + ShellQuote(ProgramPath()), dir_.path().string());
+    const std::string env = environment.empty() ? "" : "env " + environment + " ";
+    tmux_.emplace("exec " + env + "sh run.sh " + ShellQuote(ProgramPath()), dir_.path().string());
     ASSERT_TRUE(tmux_->WaitForText(TitlePrompt)) << tmux_->Screen();
     tmux_->Type("  ");
     ASSERT_TRUE(tmux_->WaitForText(DestinationQuestion)) << tmux_->Screen();
@@ -75,6 +82,11 @@ class Process : public ::testing::Test {
   void SearchAllYears(std::string_view path) {
     tmux_->Type("f" + std::string(path));
     tmux_->Press("Enter");
+    SearchAllYearsForTopicOne();
+  }
+
+  // The same once the destination is chosen.
+  void SearchAllYearsForTopicOne() {
     tmux_->Type("t01");
     tmux_->Press("Enter");
     ASSERT_TRUE(tmux_->WaitForText("Enter years or press RETURN for ALL")) << tmux_->Screen();
@@ -230,6 +242,120 @@ TEST_F(Process, ReportPathOfEightyCharactersTakesTheReport) {
     EXPECT_TRUE(dir_.Read(name) == ShortYearBlock + YearBlock("1991", ""));
   }
   EXPECT_EQ(reports, 1);
+}
+
+// Waits until the file exists in the directory.
+bool WaitForFile(const std::filesystem::path& file) {
+  const auto deadline = std::chrono::steady_clock::now() + PatienceLimit;
+  while (!std::filesystem::exists(file)) {
+    if (std::chrono::steady_clock::now() > deadline) return false;
+    std::this_thread::sleep_for(10ms);
+  }
+  return true;
+}
+
+// The printer is a FIFO whose reader never reads: the test holds the
+// reading end (not passed on to tmux), and the long year fills the FIFO.
+class PrinterFifo : public Process {
+ protected:
+  void StartPrinting() {
+    const std::filesystem::path fifo = dir_.path() / "printer.fifo";
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    reader_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(reader_, 0);
+    ASSERT_NO_FATAL_FAILURE(Start(true, 20'000, ShellQuote("ZOK_PRINTER=" + fifo.string())));
+    tmux_->Type("p");
+    SearchAllYearsForTopicOne();
+  }
+
+  // Waits until the FIFO holds all it can take: its last page is in use
+  // and nothing more comes for a while, so that the program waits to write.
+  bool WaitUntilFull() {
+    const int capacity = ::fcntl(reader_, F_GETPIPE_SZ);
+    const auto deadline = std::chrono::steady_clock::now() + PatienceLimit;
+    int before = -1;
+    while (std::chrono::steady_clock::now() < deadline) {
+      int held = 0;
+      if (::ioctl(reader_, FIONREAD, &held) != 0) return false;
+      if (held == before && held + 4096 > capacity) return true;
+      before = held;
+      std::this_thread::sleep_for(100ms);
+    }
+    return false;
+  }
+
+  void TearDown() override {
+    if (reader_ >= 0) ::close(reader_);
+  }
+
+  int reader_ = -1;
+};
+
+// 0 stands for the interrupt key, any other value for that signal.
+class PrinterFifoStop : public PrinterFifo, public ::testing::WithParamInterface<int> {};
+
+TEST_P(PrinterFifoStop, ThatTakesNoMoreEndsAtOnceOnAStopRequest) {
+  ASSERT_NO_FATAL_FAILURE(StartPrinting());
+  ASSERT_TRUE(WaitUntilFull()) << tmux_->Screen();
+  if (GetParam() == 0) {
+    tmux_->Press("C-c");
+  } else {
+    ASSERT_EQ(kill(ProgramId(), GetParam()), 0);
+  }
+  WaitForEnd(255);
+  EXPECT_NE(tmux_->Screen().find("^C"), std::string::npos) << tmux_->Screen();
+  ExpectTerminalGivenBack(*tmux_, dir_);
+}
+
+INSTANTIATE_TEST_SUITE_P(KeyAndSignals, PrinterFifoStop, ::testing::Values(0, SIGTERM, SIGHUP, SIGQUIT));
+
+// The write fails with EPIPE (SIGPIPE is ignored): a write fault of the printer.
+TEST_F(PrinterFifo, WhoseReaderGoesStopsWithRunTimeError160) {
+  ASSERT_NO_FATAL_FAILURE(StartPrinting());
+  ASSERT_TRUE(WaitUntilFull()) << tmux_->Screen();
+  ::close(reader_);
+  reader_ = -1;
+  ExpectRunTimeError(160);
+}
+
+// A print spooler that notes its process id, waits until the test lets it
+// go, and then keeps the job it was given.
+constexpr std::string_view SlowSpooler =
+    "#!/bin/sh\n"
+    "echo $$ > lp-pid\n"
+    "while [ ! -e lp-release ]; do sleep 0.05; done\n"
+    "cat > lp-job\n"
+    "echo done > lp-done\n";
+
+// lp gets the pass as one job, in a process group of its own, so the
+// interrupt key ends the program at once and leaves lp at work. TMPDIR
+// names a missing directory: the job is kept in /tmp instead.
+TEST_F(Process, TheSpoolerWorksApartAndAStopInItsWaitEndsTheProgramAtOnce) {
+  const std::filesystem::path bin = dir_.path() / "bin";
+  std::filesystem::create_directory(bin);
+  dir_.Write("bin/lp", SlowSpooler);
+  std::filesystem::permissions(bin / "lp", std::filesystem::perms::owner_all);
+  const std::string path = bin.string() + ":" + std::getenv("PATH");
+  const std::string tmpdir = (dir_.path() / "missing").string();
+  ASSERT_NO_FATAL_FAILURE(Start(false, 1, ShellQuote("PATH=" + path) + " " + ShellQuote("TMPDIR=" + tmpdir)));
+  // However the test ends, lp is let go.
+  struct Release {
+    const ProgramDir& dir;
+    ~Release() { dir.Write("lp-release", ""); }
+  } release{dir_};
+  tmux_->Type("p");
+  SearchAllYearsForTopicOne();
+  ASSERT_TRUE(WaitForFile(dir_.path() / "lp-pid")) << tmux_->Screen();
+  const pid_t lp = std::stoi(dir_.Read("lp-pid"));
+  tmux_->Press("C-c");
+  WaitForEnd(255);
+  EXPECT_NE(tmux_->Screen().find("^C"), std::string::npos) << tmux_->Screen();
+  ExpectTerminalGivenBack(*tmux_, dir_);
+  EXPECT_EQ(kill(lp, 0), 0);  // still waiting: the interrupt did not reach it
+  EXPECT_EQ(getpgid(lp), lp);
+  dir_.Write("lp-release", "");
+  ASSERT_TRUE(WaitForFile(dir_.path() / "lp-done"));
+  EXPECT_EQ(dir_.Read("lp-job"), YearBlock("1992", "A DIPOLE FOR 1992\r\n", true) + YearBlock("1991", "", true));
 }
 
 }  // namespace

@@ -1,0 +1,129 @@
+// A report path that is an index file of the catalogue, by any name: the
+// program stops with access denied (code 5) and the index file keeps every
+// byte, whether the name was typed or linked in after the creation test.
+// Any other file is emptied and rewritten as the warning says.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "support/hooked_system.h"
+#include "support/session.h"
+#include "support/step_rig.h"
+
+namespace zok::testing {
+namespace {
+
+const std::string Year1990 = IndexFile({"01 A DIPOLE FOR 1990"});
+const std::string Year1991 = IndexFile({"01 A DIPOLE FOR 1991"});
+
+// Two index files, a report file of an earlier run, and other names for
+// the index files: links, a hard link, and a folder to pass through.
+void Fill(const ScratchFolder& folder) {
+  folder.Write("ZOK1990", Year1990);
+  folder.Write("ZOK1991", Year1991);
+  folder.Write("old.sch", "AN OLD REPORT\r\n");
+  std::filesystem::create_directory(folder.path() / "sub");
+  std::filesystem::create_symlink("ZOK1991", folder.path() / "link.sch");
+  std::filesystem::create_symlink("link.sch", folder.path() / "LINK2.SCH");
+  std::filesystem::create_hard_link(folder.path() / "ZOK1990", folder.path() / "hard.sch");
+}
+
+void ExpectIndexFilesKept(const ScratchFolder& folder) {
+  EXPECT_EQ(folder.Read("ZOK1990"), Year1990);
+  EXPECT_EQ(folder.Read("ZOK1991"), Year1991);
+  EXPECT_TRUE(folder.Exists("hard.sch"));
+  EXPECT_TRUE(folder.Exists("link.sch"));
+}
+
+::testing::AssertionResult StoppedWithCode5(const ProgramStop& stop) {
+  static const std::regex Message("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
+  if (stop.exitCode == 5 && std::regex_match(stop.message, Message)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << "exit " << stop.exitCode << ", message \"" << stop.message << "\"";
+}
+
+TEST(IndexFileAsReport, EveryNameOfAnIndexFileFailsTheCreationTest) {
+  for (const std::string path : {"zok1990", "A:\\Zok1991", "sub\\..\\ZOK1990", "link.sch", "LINK2.SCH",
+                                 "hard.sch", "HARD.SCH"}) {
+    SCOPED_TRACE(path);
+    Session session;
+    Fill(session.folder);
+    session.keys.Type("  f" + path + "\rt01\r\re");
+    EXPECT_TRUE(StoppedWithCode5(session.Run()));
+    ExpectIndexFilesKept(session.folder);
+  }
+}
+
+TEST(IndexFileAsReport, AnotherExistingFileIsEmptiedAndRewritten) {
+  Session session;
+  Fill(session.folder);
+  session.keys.Type("  fold.sch\rt01\r\re");
+  const ProgramStop stop = session.Run();
+  EXPECT_EQ(stop.exitCode, 0) << stop.message;
+  EXPECT_EQ(session.folder.Read("old.sch"),
+            "Searching for \"Antennas and Transmission Lines\"\r\nSearching in the index for 1991\r\n\r\n"
+            "A DIPOLE FOR 1991\r\nCompleted search of 1991\r\n\r\n"
+            "Searching for \"Antennas and Transmission Lines\"\r\nSearching in the index for 1990\r\n\r\n"
+            "A DIPOLE FOR 1990\r\nCompleted search of 1990\r\n\r\n");
+  ExpectIndexFilesKept(session.folder);
+}
+
+// The report path becomes a link to an index file after it was looked at:
+// at the announcement (the second opening of the path for writing) or at a
+// year's file block (the third). The opened file itself is refused.
+TEST(IndexFileAsReport, ALinkMadeAfterTheCreationTestIsRefusedAtItsOpening) {
+  for (const std::string link : {"symbolic", "hard"}) {
+    for (const int opening : {2, 3}) {
+      SCOPED_TRACE(link + " link at opening " + std::to_string(opening));
+      HookedSystem system;
+      Session session({}, &system);
+      Fill(session.folder);
+      int openings = 0;
+      system.beforeOpen = [&](const std::string& path, int flags) {
+        if (path != "report.sch" || (flags & O_ACCMODE) == O_RDONLY || ++openings != opening) return;
+        std::filesystem::remove(path);
+        if (link == "symbolic") {
+          std::filesystem::create_symlink("ZOK1991", path);
+        } else {
+          std::filesystem::create_hard_link("ZOK1991", path);
+        }
+      };
+      session.keys.Type("  freport.sch\rt01\r\re");
+      EXPECT_TRUE(StoppedWithCode5(session.Run()));
+      EXPECT_EQ(openings, opening);
+      ExpectIndexFilesKept(session.folder);
+    }
+  }
+}
+
+// Each step that could change the file refuses it: emptying, appending and
+// deleting; the channel stays closed.
+TEST(IndexFileAsReport, NoStepWritesOrDeletesAKeptFile) {
+  StepRig rig;
+  Fill(rig.folder);
+  rig.io().KeepFromWriting("ZOK1990");
+  TextChannel& report = rig.state().ReportFile;
+  const std::function<void()> steps[] = {[&] { rig.io().OpenForWriting(report); },
+                                         [&] { rig.io().OpenForAppending(report); },
+                                         [&] { rig.io().DeleteChannelFile(report); }};
+  for (const auto& step : steps) {
+    rig.io().BindChannel(report, "hard.sch");
+    step();
+    EXPECT_EQ(rig.io().LastIOResult(), Code::AccessDenied);
+    EXPECT_EQ(report.mode, ChannelMode::Closed);
+  }
+  EXPECT_EQ(rig.folder.Read("ZOK1990"), Year1990);
+  EXPECT_TRUE(rig.folder.Exists("hard.sch"));
+  // ZOK1991 is not kept here: it is written like any file.
+  rig.io().BindChannel(report, "link.sch");
+  rig.io().OpenForWriting(report);
+  rig.io().CloseChannel(report);
+  EXPECT_EQ(rig.io().LastIOResult(), 0);
+  EXPECT_EQ(rig.folder.Read("ZOK1991"), "");
+}
+
+}  // namespace
+}  // namespace zok::testing

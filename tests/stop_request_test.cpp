@@ -1,0 +1,190 @@
+// A call that waits (a FIFO or device that takes nothing, the spooler at
+// work) ends at once on a stop request, as the Ctrl-Break stop; a pipe whose
+// reader has gone is a write failure of its channel.
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <chrono>
+#include <cstdlib>
+#include <functional>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "channel/host_system.h"
+#include "console/break_flag.h"
+#include "support/step_rig.h"
+
+namespace zok::testing {
+namespace {
+
+using namespace std::chrono_literals;
+
+struct StepCase {
+  std::string name;
+  std::function<void(StepRig&)> prepare;  // opens what the step needs, then sets the fault
+  std::function<void(StepRig&)> step;
+};
+
+TEST(StopRequest, ACallGivenUpForAStopEndsTheProgramAsCtrlBreak) {
+  const StepCase cases[] = {
+      {"write",
+       [](StepRig& rig) {
+         rig.io().BindChannel(rig.state().ReportFile, "/dev/null");
+         rig.io().OpenForWriting(rig.state().ReportFile);
+         rig.system.writeError = EINTR;
+       },
+       [](StepRig& rig) { rig.io().WriteLine(rig.state().ReportFile, "RESULT"); }},
+      {"read",
+       [](StepRig& rig) {
+         rig.folder.Write("ZOK1990", "01 A DIPOLE\r\n");
+         rig.io().BindChannel(rig.state().IndexFile, "ZOK1990");
+         rig.io().OpenForReading(rig.state().IndexFile);
+         rig.system.readError = EINTR;
+       },
+       [](StepRig& rig) {
+         Text255 line;
+         rig.io().ReadLine(rig.state().IndexFile, line);
+       }},
+      {"open",
+       [](StepRig& rig) {
+         rig.io().BindChannel(rig.state().ReportFile, "report.txt");
+         rig.system.openError = EINTR;
+       },
+       [](StepRig& rig) { rig.io().OpenForWriting(rig.state().ReportFile); }},
+      {"spooler wait",
+       [](StepRig& rig) {
+         rig.io().WriteLine(rig.state().Printer, "RESULT");
+         rig.system.spoolError = EINTR;
+       },
+       [](StepRig& rig) { rig.io().EndPrinterJob(rig.state().Printer); }},
+  };
+  for (const StepCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepRig rig;
+    c.prepare(rig);
+    ASSERT_EQ(rig.io().PendingResult(), 0);
+    RequestBreak();
+    const ProgramStop stop = StopOf([&] { c.step(rig); });
+    EXPECT_EQ(stop.exitCode, 255);
+    EXPECT_EQ(stop.message, "");
+    EXPECT_EQ(RowText(rig.screen(), 1), "^C");
+    EXPECT_FALSE(BreakRequested());
+  }
+}
+
+TEST(StopRequest, APipeWithoutReaderIsAWriteFailureOfItsChannel) {
+  const struct {
+    const char* name;
+    bool printer;
+    int code;
+  } cases[] = {{"report file", false, 101}, {"printer", true, 160}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    StepRig rig("printer.out");
+    TextChannel& channel = c.printer ? rig.state().Printer : rig.state().ReportFile;
+    if (!c.printer) {
+      rig.io().BindChannel(channel, "/dev/null");
+      rig.io().OpenForWriting(channel);
+    }
+    rig.system.writeError = EPIPE;
+    const ProgramStop stop = StopOf([&] { rig.io().WriteLine(channel, "RESULT"); });
+    EXPECT_EQ(stop.exitCode, c.code);
+    EXPECT_EQ(stop.message.substr(0, 18), "Runtime error " + std::to_string(c.code) + " ");
+  }
+}
+
+// A pipe that holds all it can take, as a printer FIFO whose reader has
+// stopped reading.
+struct FullPipe {
+  FullPipe() {
+    EXPECT_EQ(::pipe2(ends, O_NONBLOCK), 0);
+    const std::string block(4096, 'x');
+    while (::write(ends[1], block.data(), block.size()) > 0) {
+    }
+  }
+  ~FullPipe() {
+    ::close(ends[0]);
+    ::close(ends[1]);
+  }
+  int ends[2] = {-1, -1};
+};
+
+TEST(HostSystemWaits, AWriteToAFullPipeWaitsForTheReader) {
+  HostSystem host;
+  FullPipe pipe;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(100ms);  // the write is waiting by now
+    char block[4096];
+    while (::read(pipe.ends[0], block, sizeof block) > 0) {
+    }
+  });
+  const std::string line(1000, 'y');
+  const long written = host.Write(pipe.ends[1], line.data(), line.size());
+  reader.join();
+  EXPECT_EQ(written, 1000);
+}
+
+// The stop request comes as a signal while the write waits.
+TEST(HostSystemWaits, AStopRequestEndsTheWaitWithEintr) {
+  HostSystem host;
+  FullPipe pipe;
+  ClearBreak();
+  struct sigaction request {};
+  request.sa_handler = [](int) { RequestBreak(); };
+  struct sigaction old {};
+  ASSERT_EQ(::sigaction(SIGALRM, &request, &old), 0);
+  ::ualarm(100'000, 0);
+  const std::string line(1000, 'y');
+  const long written = host.Write(pipe.ends[1], line.data(), line.size());
+  ::sigaction(SIGALRM, &old, nullptr);
+  EXPECT_EQ(written, -EINTR);
+  ClearBreak();
+}
+
+// Sets an environment variable for one test and puts the old value back.
+class EnvironmentValue {
+ public:
+  EnvironmentValue(const char* name, const std::string& value) : name_(name) {
+    if (const char* old = std::getenv(name)) old_ = old;
+    ::setenv(name, value.c_str(), 1);
+  }
+  ~EnvironmentValue() {
+    if (old_) {
+      ::setenv(name_, old_->c_str(), 1);
+    } else {
+      ::unsetenv(name_);
+    }
+  }
+  EnvironmentValue(const EnvironmentValue&) = delete;
+  EnvironmentValue& operator=(const EnvironmentValue&) = delete;
+
+ private:
+  const char* name_;
+  std::optional<std::string> old_;
+};
+
+TEST(HostSystemSpooler, AJobFileIsMadeInTmpWhenTmpdirIsMissing) {
+  ScratchFolder folder;
+  const EnvironmentValue tmpdir("TMPDIR", (folder.path() / "missing").string());
+  HostSystem host;
+  const int job = host.TempFile();
+  EXPECT_GE(job, 0);
+  if (job >= 0) ::close(job);
+}
+
+TEST(HostSystemSpooler, AnLpMissingFromThePathFails) {
+  ScratchFolder folder;
+  const EnvironmentValue path("PATH", folder.path().string());
+  HostSystem host;
+  const int job = host.TempFile();
+  ASSERT_GE(job, 0);
+  EXPECT_LT(host.Spool(job), 0);
+  ::close(job);
+}
+
+}  // namespace
+}  // namespace zok::testing
