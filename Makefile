@@ -27,11 +27,12 @@ run-build:
 	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target zoksearch zokindex-check
 
+# Both builds and the fuzz targets, then every test of them; the last line
+# sums up.
 test: test-deps
-	$(MAKE) build build-asan
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
-	$(MAKE) fuzz-smoke
+	$(MAKE) build build-asan fuzz-build
+	JOBS=$(JOBS) sh tools/run-tests "$(BUILD) tests=$(BUILD)" "$(ASAN_BUILD) tests=$(ASAN_BUILD)" \
+	  "fuzz smoke runs=$(FUZZ_BUILD)/fuzz"
 
 test-deps:
 	@sh tools/install-deps --test
