@@ -7,7 +7,7 @@ namespace zok {
 bool Io::Writable(TextChannel& channel) {
   if (pending_ != 0) return false;
   if (channel.mode != ChannelMode::Writing) {
-    Fail(Code::NotOpenForWriting);
+    Fail(channel, Code::NotOpenForWriting);
     return false;
   }
   return true;
@@ -48,7 +48,7 @@ void Io::EndWrite(TextChannel& channel) {
   if (!Writable(channel)) return;
   if (channel.kind == TargetKind::Monitor) {
     console_.EndStep();
-  } else if (channel.kind != TargetKind::DiskFile) {
+  } else if (channel.kind != TargetKind::DiskFile && channel.kind != TargetKind::Stream) {
     Flush(channel);
   }
 }
@@ -61,14 +61,18 @@ void Io::Flush(TextChannel& channel) {
 }
 
 void Io::WriteOut(TextChannel& channel, const char* data, std::size_t size) {
+  if (channel.kind == TargetKind::Stream) {
+    WriteStream(channel, data, size);
+    return;
+  }
   const long written = system_.Write(channel.fd, data, size);
   if (written < 0) {
-    Fail(channel.kind == TargetKind::Printer
-             ? Code::WriteFault
-             : ResultCodeFor(static_cast<int>(-written), Operation::Write));
+    Fail(channel, channel.kind == TargetKind::Printer
+                      ? Code::WriteFault
+                      : ResultCodeFor(static_cast<int>(-written), Operation::Write));
   } else if (channel.kind == TargetKind::DiskFile && static_cast<std::size_t>(written) < size) {
     // A device that takes fewer bytes is not failing; a disk file is full.
-    Fail(Code::DiskFull);
+    Fail(channel, Code::DiskFull);
   }
 }
 

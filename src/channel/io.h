@@ -33,11 +33,25 @@ struct WriteMark {
   long offset = -1;
 };
 
+// How a stream takes the bytes of its channel: the line ends CR LF as in a
+// report file or LF alone, and codes 128 to 255 as they stand or as the
+// UTF-8 of the glyphs the screen shows for them.
+struct StreamForm {
+  bool crlf = true;
+  bool utf8 = false;
+};
+
 class Io {
  public:
   // printerPath names a device or file for the printer; empty means the
   // print spooler.
   Io(Console& console, System& system, std::string printerPath);
+
+  // A descriptor the program was given open, such as standard output: a
+  // channel bound to the name writes there instead of to a file. Opening it
+  // opens, reads back and cuts nothing, closing passes the bytes on and
+  // leaves the descriptor open (channel_stream.cpp).
+  void AttachStream(std::string_view name, int fd, StreamForm form);
 
   // Opening and closing (channel_open.cpp).
   // Binds a console channel or the printer, open for the whole run; the
@@ -92,7 +106,8 @@ class Io {
   // The failure convention and the stops (run_time_error.cpp).
   std::uint16_t LastIOResult();
   std::uint16_t PendingResult() const { return pending_; }
-  void Fail(std::uint16_t code) { pending_ = code; }
+  // Records a failure of a step on the channel, and the file it names.
+  void Fail(const TextChannel& channel, std::uint16_t code);
   void CheckIO(StepLocation where = StepLocation::Here());
   [[noreturn]] void StopProgram(int exitCode);
   [[noreturn]] void RunTimeError(std::uint16_t code, StepLocation where);
@@ -107,11 +122,18 @@ class Io {
   void Flush(TextChannel& channel);
   void WriteOut(TextChannel& channel, const char* data, std::size_t size);
   bool OpenPrinter(TextChannel& printer);
+  bool OpenStream(TextChannel& channel, Operation operation);
+  void WriteStream(const TextChannel& channel, const char* data, std::size_t size);
+  void WriteAll(const TextChannel& channel, const char* data, std::size_t size);
 
   Console& console_;
   System& system_;
   std::string printerPath_;
   std::uint16_t pending_ = 0;
+  std::string failedFile_;
+  std::string streamName_;  // empty while no stream is attached
+  int streamFd_ = -1;
+  StreamForm streamForm_;
 };
 
 // The run-time error line for a code and a step's location.

@@ -12,7 +12,7 @@ bool Io::OpenPrinter(TextChannel& printer) {
                                     NewFileMode);
   if (fd < 0 || (!printerPath_.empty() && system_.SetBlocking(fd) < 0)) {
     if (fd >= 0) system_.Close(fd);
-    Fail(Code::WriteFault);
+    Fail(printer, Code::WriteFault);
     return false;
   }
   printer.fd = fd;
@@ -26,7 +26,7 @@ void Io::EndPrinterJob(TextChannel& printer) {
   const int spooled = printerPath_.empty() ? system_.Spool(printer.fd) : 0;
   const int closed = system_.Close(printer.fd);
   printer.fd = -1;
-  if (spooled < 0 || closed < 0) Fail(Code::WriteFault);
+  if (spooled < 0 || closed < 0) Fail(printer, Code::WriteFault);
 }
 
 }  // namespace zok

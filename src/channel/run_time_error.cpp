@@ -18,9 +18,19 @@ unsigned FileNumber(const char* path) {
 
 }  // namespace
 
+void Io::Fail(const TextChannel& channel, std::uint16_t code) {
+  pending_ = code;
+  if (channel.kind != TargetKind::Printer) {
+    failedFile_ = channel.name.View();
+  } else {
+    failedFile_ = printerPath_.empty() ? "the printer (print spooler lp)" : printerPath_;
+  }
+}
+
 std::uint16_t Io::LastIOResult() {
   const std::uint16_t code = pending_;
   pending_ = 0;
+  failedFile_.clear();
   return code;
 }
 
@@ -31,7 +41,7 @@ void Io::CheckIO(StepLocation where) {
 void Io::StopProgram(int exitCode) { throw ProgramStop{exitCode, {}}; }
 
 void Io::RunTimeError(std::uint16_t code, StepLocation where) {
-  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where)};
+  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where), RunTimeErrorExplanation(code, failedFile_)};
 }
 
 std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where) {
