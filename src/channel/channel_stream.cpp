@@ -32,7 +32,7 @@ void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t s
   }
   std::array<char, 16 * 1024> converted;
   std::size_t used = 0;
-  for (std::size_t i = 0; i < size && pending_ == 0; ++i) {
+  for (std::size_t i = 0; i < size; ++i) {
     const auto code = static_cast<unsigned char>(data[i]);
     if (code == '\r' && !streamForm_.crlf) continue;
     if (code >= 128 && streamForm_.utf8) {
@@ -41,7 +41,7 @@ void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t s
       converted[used++] = data[i];
     }
     if (used + MaxGlyphUtf8 > converted.size()) {
-      WriteAll(channel, converted.data(), used);
+      if (!WriteAll(channel, converted.data(), used)) return;
       used = 0;
     }
   }
@@ -49,16 +49,18 @@ void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t s
 }
 
 // A stream such as a pipe may take fewer bytes than given; the rest follows.
-void Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size) {
-  while (size > 0 && pending_ == 0) {
+// It writes while a failure is pending too: a stop passes on what it holds.
+bool Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size) {
+  while (size > 0) {
     const long written = system_.Write(channel.fd, data, size);
     if (written <= 0) {
       Fail(channel, written < 0 ? ResultCodeFor(static_cast<int>(-written), Operation::Write) : Code::WriteFault);
-      return;
+      return false;
     }
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 }  // namespace zok

@@ -124,7 +124,7 @@ class Io {
   bool OpenPrinter(TextChannel& printer);
   bool OpenStream(TextChannel& channel, Operation operation);
   void WriteStream(const TextChannel& channel, const char* data, std::size_t size);
-  void WriteAll(const TextChannel& channel, const char* data, std::size_t size);
+  bool WriteAll(const TextChannel& channel, const char* data, std::size_t size);
 
   Console& console_;
   System& system_;
