@@ -128,7 +128,8 @@ TEST(CommandLineSearch, WithCrLfWritesTheReportFileOfTheSameInteractiveSearch) {
     ASSERT_FALSE(report.empty());
     ScratchFolder folder;
     for (const auto& [name, bytes] : files) folder.Write(name, bytes);
-    const Outcome run = CommandLine({"--crlf", c.kindKey == "s" ? "--string" : "--topic", c.typed, "--years", c.years});
+    const std::string option = c.kindKey == "s" ? "--string" : "--topic";
+    const Outcome run = CommandLine({"--crlf", option, c.typed, "--years", c.years});
     EXPECT_TRUE(run.out == report) << "command line:\n" << run.out << "\nreport file:\n" << report;
     EXPECT_EQ(run.status, c.status) << run.err;
   }
@@ -137,10 +138,11 @@ TEST(CommandLineSearch, WithCrLfWritesTheReportFileOfTheSameInteractiveSearch) {
 TEST(CommandLineSearch, LinesEndInLfAloneUnlessCrLfIsAsked) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : Samples()) folder.Write(name, bytes);
-  std::string report = CommandLine({"-s", "dipole", "-y", "1990", "--crlf"}).out;
-  ASSERT_NE(report.find("\r\n"), std::string::npos);
+  // A blank is in nearly every reference: the output goes out in pieces.
+  std::string report = CommandLine({"-s", " ", "--crlf"}).out;
+  ASSERT_GT(report.size(), 32u * 1024);
   std::erase(report, '\r');
-  EXPECT_EQ(CommandLine({"-s", "dipole", "-y", "1990"}).out, report);
+  EXPECT_EQ(CommandLine({"-s", " "}).out, report);
 }
 
 TEST(CommandLineSearch, Utf8WritesTheGlyphsOfTheScreenAndReadsTheStringAsUtf8) {
@@ -151,6 +153,9 @@ TEST(CommandLineSearch, Utf8WritesTheGlyphsOfTheScreenAndReadsTheStringAsUtf8) {
             "Searching for \"CAFé\"\nSearching in the index for 1991\n\nCAFé ── ß PROFILE\n"
             "Completed search of 1991\n\n");
   EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(CommandLine({"-s", "café", "-y", "1991", "--utf8", "--crlf"}).out,
+            "Searching for \"CAFé\"\r\nSearching in the index for 1991\r\n\r\nCAFé ── ß PROFILE\r\n"
+            "Completed search of 1991\r\n\r\n");
   // Without --utf8 the bytes stand as in the index file.
   EXPECT_EQ(CommandLine({"-s", "caf\x82", "-y", "1991"}).out,
             "Searching for \"CAF\x82\"\nSearching in the index for 1991\n\nCAF\x82 \xC4\xC4 \xE1 PROFILE\n"
@@ -230,8 +235,8 @@ TEST(CommandLineSearch, ExitStatusesAndErrorsNameWhatIsWrong) {
       {{"-s", ""}, 2, "the search string is empty", true},
       {{"-s", std::string(81, 'A')}, 2, "search string of 81 characters is too long; the prompt takes 80", true},
       {{"-s", "A\tB"}, 2, "search string 'A\tB' holds a control character, which the prompt does not take", true},
-      {{"-s", "\xff", "--utf8"}, 2, "search string '\xff' is no UTF-8 text of characters that an index file can hold",
-       true},
+      {{"-s", "\xff", "--utf8"}, 2,
+       "search string '\xff' is no UTF-8 text of characters that an index file can hold", true},
       {{"-s", "a", "-y", std::string(127, '1')}, 2,
        "year list of 127 characters is too long; the prompt takes 126", true},
       {{"-t", "7"}, 2, "bad topic '7': a topic is two digits 01 to 63 (see --list-topics)", true},

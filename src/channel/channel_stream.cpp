@@ -1,4 +1,6 @@
+#include <algorithm>
 #include <array>
+#include <cstring>
 
 #include "channel/io.h"
 #include "text/cp437.h"
@@ -23,8 +25,24 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
   return true;
 }
 
-// Only CR LF puts a CR into what the channels write, so LF line ends drop
-// every CR; the bytes are converted in pieces, without allocating.
+namespace {
+
+// The next byte that the form changes: a CR where lines end in LF alone
+// (only CR LF puts a CR into what the channels write), a code above 127
+// where the glyphs go out as UTF-8.
+const char* NextToConvert(const char* from, const char* end, StreamForm form) {
+  if (!form.utf8) {
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from));
+    return cr != nullptr ? static_cast<const char*>(cr) : end;
+  }
+  while (from < end && static_cast<unsigned char>(*from) < 128 && (*from != '\r' || form.crlf)) ++from;
+  return from;
+}
+
+}  // namespace
+
+// The bytes go out in the stream's form through a buffer, without
+// allocating; the runs between the bytes to convert are copied whole.
 void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t size) {
   if (streamForm_.crlf && !streamForm_.utf8) {
     WriteAll(channel, data, size);
@@ -32,20 +50,32 @@ void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t s
   }
   std::array<char, 16 * 1024> converted;
   std::size_t used = 0;
-  for (std::size_t i = 0; i < size; ++i) {
-    const auto code = static_cast<unsigned char>(data[i]);
-    if (code == '\r' && !streamForm_.crlf) continue;
-    if (code >= 128 && streamForm_.utf8) {
-      used += GlyphUtf8(code, converted.data() + used);
-    } else {
-      converted[used++] = data[i];
+  bool failed = false;
+  const auto append = [&](const char* bytes, std::size_t count) {
+    while (count > 0 && !failed) {
+      const std::size_t part = std::min(count, converted.size() - used);
+      std::memcpy(converted.data() + used, bytes, part);
+      used += part;
+      bytes += part;
+      count -= part;
+      if (used == converted.size()) {
+        failed = !WriteAll(channel, converted.data(), used);
+        used = 0;
+      }
     }
-    if (used + MaxGlyphUtf8 > converted.size()) {
-      if (!WriteAll(channel, converted.data(), used)) return;
-      used = 0;
-    }
+  };
+  const char* const end = data + size;
+  while (data < end && !failed) {
+    const char* next = NextToConvert(data, end, streamForm_);
+    append(data, static_cast<std::size_t>(next - data));
+    if (next == end) break;
+    data = next + 1;
+    const auto code = static_cast<unsigned char>(*next);
+    if (code == '\r') continue;
+    char glyph[MaxGlyphUtf8];
+    append(glyph, GlyphUtf8(code, glyph));
   }
-  WriteAll(channel, converted.data(), used);
+  if (!failed) WriteAll(channel, converted.data(), used);
 }
 
 // A stream such as a pipe may take fewer bytes than given; the rest follows.

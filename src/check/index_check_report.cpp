@@ -60,7 +60,8 @@ std::string CheckReport(std::string_view name, const IndexCheck& check) {
   }
   if (check.unreadBytes > 0) {
     text += CtrlZLine(check);
-    text += MendLine(R"(if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\x1a//g' )" + file);
+    text += MendLine(R"(if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\x1a//g' )" +
+                     file);
   }
   return text;
 }

@@ -52,7 +52,9 @@ constexpr std::string_view UsageLine =
     "Usage: zoksearch [-s TEXT | -t NN] [-y LIST] [-C DIR] [--crlf] [--utf8]\n"
     "Try 'zoksearch --help' for more information.\n";
 
-enum class Option : std::uint8_t { String, Topic, Years, Directory, Crlf, Utf8, ListYears, ListTopics, Help, Version };
+enum class Option : std::uint8_t {
+  String, Topic, Years, Directory, Crlf, Utf8, ListYears, ListTopics, Help, Version
+};
 
 struct OptionName {
   Option option;
@@ -222,13 +224,14 @@ class Reader {
   void CheckTypable(std::string_view text, std::string_view what, std::size_t capacity) {
     for (char c : text) {
       if (static_cast<unsigned char>(c) < 32) {
-        line_.error = std::string(what) + " " + Quoted(text) + " holds a control character, which the prompt does not take";
+        line_.error = std::string(what) + " " + Quoted(text) +
+                      " holds a control character, which the prompt does not take";
         return;
       }
     }
     if (text.size() > capacity)
-      line_.error = std::string(what) + " of " + std::to_string(text.size()) + " characters is too long; the prompt takes " +
-                    std::to_string(capacity);
+      line_.error = std::string(what) + " of " + std::to_string(text.size()) +
+                    " characters is too long; the prompt takes " + std::to_string(capacity);
   }
 
   int argc_;
