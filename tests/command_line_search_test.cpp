@@ -285,13 +285,16 @@ TEST(CommandLineSearch, AFailureNamesTheFileAndItsCodeAfterTheWholeLinesWritten)
 TEST(CommandLineSearch, AnOutputThatTakesNothingIsAFailureOfStandardOutput) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
-  std::FILE* full = std::fopen("/dev/full", "w");
-  ASSERT_NE(full, nullptr);
-  std::FILE* err = std::tmpfile();
-  const char* argv[] = {"zoksearch", "-t", "07"};
-  EXPECT_EQ(AnswerCommandLine(3, argv, full, err), 2);
-  std::fclose(full);
-  EXPECT_EQ(Collected(err), "zoksearch: run-time error 101: disk full: standard output\n");
+  for (const char* kind : {"--topic", "--list-years", "--list-topics"}) {
+    SCOPED_TRACE(kind);
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    const char* argv[] = {"zoksearch", kind, "07"};
+    EXPECT_EQ(AnswerCommandLine(std::string_view(kind) == "--topic" ? 3 : 2, argv, full, err), 2);
+    std::fclose(full);
+    EXPECT_EQ(Collected(err), "zoksearch: run-time error 101: disk full: standard output\n");
+  }
 }
 
 }  // namespace

@@ -23,23 +23,32 @@ constexpr int Found = 0;
 constexpr int NothingFound = 1;
 constexpr int Failure = 2;
 
-// The report file's name while standard output plays it: never typed, so no
-// path of the user's can reach standard output.
+// The report file's name while standard output plays it. Only a
+// command-line search attaches a stream to it, so no path typed at the
+// screens can reach standard output.
 constexpr std::string_view StandardOutput = "standard output";
 
 void Tell(std::FILE* err, std::string_view what) { PutText(err, "zoksearch: " + std::string(what) + "\n"); }
 
-int ListTopics(std::FILE* out) {
+// The status of a list once it is written; a list that standard output did
+// not take is a failure.
+int Listed(std::FILE* out, std::FILE* err) {
+  if (std::fflush(out) == 0 && std::ferror(out) == 0) return Found;
+  Tell(err, RunTimeErrorExplanation(ResultCodeFor(errno, Operation::Write), StandardOutput));
+  return Failure;
+}
+
+int ListTopics(std::FILE* out, std::FILE* err) {
   for (int k = 1; k <= TopicCount; ++k)
     PutText(out, std::string(TopicEntry(k, TopicTable[static_cast<std::size_t>(k - 1)].name).View()) + "\n");
-  return Found;
+  return Listed(out, err);
 }
 
 // The years in the order of the listing screen, one a line.
-int ListYears(const ProgramState& s, std::FILE* out) {
+int ListYears(const ProgramState& s, std::FILE* out, std::FILE* err) {
   for (int k = 1; k <= YearCount(s.YearCatalogue); ++k)
     PutText(out, std::string(CatalogueYear(s.YearCatalogue, k).View()) + "\n");
-  return Found;
+  return Listed(out, err);
 }
 
 bool FourDigits(std::string_view piece) {
@@ -116,7 +125,7 @@ int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE*
 
 int Run(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
-  if (line.kind == RunKind::ListTopics) return ListTopics(out);
+  if (line.kind == RunKind::ListTopics) return ListTopics(out, err);
   if (line.kind != RunKind::ListYears) {
     if (const std::string wrong = TakeQuery(s, line); !wrong.empty()) return TellUsageError(err, wrong);
   }
@@ -132,7 +141,7 @@ int Run(Context& context, const CommandLine& line, std::FILE* out, std::FILE* er
                   (line.directory ? "'" + *line.directory + "'" : std::string("the current directory")));
     return line.kind == RunKind::ListYears ? NothingFound : Failure;
   }
-  if (line.kind == RunKind::ListYears) return ListYears(s, out);
+  if (line.kind == RunKind::ListYears) return ListYears(s, out, err);
   if (const std::string wrong = TakeYears(s, line); !wrong.empty()) return TellUsageError(err, wrong);
   return Search(context, line, out, err);
 }
