@@ -41,7 +41,8 @@ void Io::CheckIO(StepLocation where) {
 void Io::StopProgram(int exitCode) { throw ProgramStop{exitCode, {}}; }
 
 void Io::RunTimeError(std::uint16_t code, StepLocation where) {
-  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where), RunTimeErrorExplanation(code, failedFile_)};
+  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where),
+                    RunTimeErrorExplanation(code, failedFile_)};
 }
 
 std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where) {

@@ -26,7 +26,8 @@ void WritePage(Context& context, bool first) {
   io.WriteLine(monitor, Heading);
   if (first) {
     for (int k = 1; k <= 21; ++k)
-      io.WriteLine(monitor, TwoColumns(TopicEntry(k, TopicMenuText(k)), TopicEntry(k + 21, TopicMenuText(k + 21)), 39));
+      io.WriteLine(monitor,
+                   TwoColumns(TopicEntry(k, TopicMenuText(k)), TopicEntry(k + 21, TopicMenuText(k + 21)), 39));
   } else {
     for (int k = 43; k <= 49; ++k)
       io.WriteLine(monitor, TwoColumns(TopicEntry(k, TopicMenuText(k)), TopicEntry(k + 21, "Not Used"), 38));
