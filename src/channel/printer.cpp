@@ -11,7 +11,7 @@ bool Io::OpenPrinter(TextChannel& printer) {
   const int fd = printerPath_.empty() ? system_.TempFile()
                                       : OpenHost(printerPath_, O_WRONLY | O_CREAT | O_APPEND, true, info);
   if (fd < 0) {
-    FailOn(-fd, Code::WriteFault);
+    FailOn(printer, -fd, Code::WriteFault);
     return false;
   }
   printer.fd = fd;
@@ -27,9 +27,9 @@ void Io::EndPrinterJob(TextChannel& printer) {
   printer.fd = -1;
   // A stop while the spooler takes the job leaves the whole job to it.
   if (spooled < 0) {
-    FailOn(-spooled, Code::WriteFault);
+    FailOn(printer, -spooled, Code::WriteFault);
   } else if (closed < 0) {
-    Fail(Code::WriteFault);
+    Fail(printer, Code::WriteFault);
   }
 }
 
