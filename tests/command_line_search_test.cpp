@@ -297,5 +297,19 @@ TEST(CommandLineSearch, AnOutputThatTakesNothingIsAFailureOfStandardOutput) {
   }
 }
 
+TEST(CommandLineSearch, StandardOutputOnAnIndexFileIsRefusedAndTheFileKept) {
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  const std::string before = folder.Read("ZOK1990");
+  std::FILE* index = std::fopen("ZOK1990", "a");  // as the shell's >> ZOK1990
+  ASSERT_NE(index, nullptr);
+  std::FILE* err = std::tmpfile();
+  const char* argv[] = {"zoksearch", "-t", "07"};
+  EXPECT_EQ(AnswerCommandLine(3, argv, index, err), 2);
+  std::fclose(index);
+  EXPECT_EQ(Collected(err), "zoksearch: run-time error 005: access denied or not a plain file: standard output\n");
+  EXPECT_EQ(folder.Read("ZOK1990"), before);
+}
+
 }  // namespace
 }  // namespace zok::testing

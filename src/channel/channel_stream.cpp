@@ -18,6 +18,12 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
     Fail(channel, Code::AccessDenied);
     return false;
   }
+  // Standard output may have been opened on an index file by the shell.
+  struct stat info;
+  if (system_.Status(streamFd_, info) == 0 && Kept(info)) {
+    Fail(channel, Code::AccessDenied);
+    return false;
+  }
   channel.fd = streamFd_;
   channel.kind = TargetKind::Stream;
   channel.position = channel.end = 0;
