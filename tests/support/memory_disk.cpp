@@ -18,16 +18,14 @@ constexpr dev_t Device = 42;
 bool Reads(int flags) { return (flags & O_ACCMODE) != O_WRONLY; }
 bool Writes(int flags) { return (flags & O_ACCMODE) != O_RDONLY; }
 
-// The names of a path, without empty ones: "a//b/" is a and b.
-std::vector<std::string_view> Names(std::string_view path) {
-  std::vector<std::string_view> names;
-  for (std::size_t start = 0; start < path.size();) {
-    std::size_t end = path.find('/', start);
-    if (end == std::string_view::npos) end = path.size();
-    if (end > start) names.push_back(path.substr(start, end - start));
-    start = end + 1;
-  }
-  return names;
+// Takes the next name off a path, passing over empty ones: "a//b/" is a and b.
+std::string_view NextName(std::string_view& rest) {
+  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  const std::size_t end = std::min(rest.find('/'), rest.size());
+  const std::string_view name = rest.substr(0, end);
+  rest.remove_prefix(end);
+  while (!rest.empty() && rest.front() == '/') rest.remove_prefix(1);
+  return name;
 }
 
 }  // namespace
@@ -63,7 +61,7 @@ struct MemoryDisk::Node : std::enable_shared_from_this<Node> {
 struct MemoryDisk::Walk {
   int error = 0;
   Node* directory = nullptr;   // holds, or would hold, the last name
-  std::string name;
+  std::string_view name;       // in the path walked, or in a link's target
   std::shared_ptr<Node> node;  // none when the last name does not exist
   bool trailingSlash = false;
 
@@ -141,15 +139,15 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
   }
   walk.trailingSlash = path.back() == '/';
   Node* current = path.front() == '/' ? root_.get() : const_cast<Node*>(start);
-  const std::vector<std::string_view> names = Names(path);
-  if (names.empty()) {
+  std::string_view rest = path;
+  std::string_view name = NextName(rest);
+  if (name.empty()) {
     walk.directory = current;
     walk.node = current->shared_from_this();
     return walk;
   }
-  for (std::size_t k = 0; k < names.size(); ++k) {
-    const bool last = k + 1 == names.size();
-    const std::string_view name = names[k];
+  for (; !name.empty(); name = NextName(rest)) {
+    const bool last = rest.empty();
     if (!current->Directory()) return Walk::Failed(ENOTDIR);
     if ((current->mode & S_IXUSR) == 0) return Walk::Failed(EACCES);
     if (name.size() > NameMax) return Walk::Failed(ENAMETOOLONG);
@@ -167,7 +165,8 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
       Walk target = Resolve(next->bytes, true, current, links);
       if (target.error != 0 || last) {
         target.trailingSlash = target.trailingSlash || walk.trailingSlash;
-        if (target.node != nullptr && target.trailingSlash && !target.node->Directory()) return Walk::Failed(ENOTDIR);
+        if (target.node != nullptr && target.trailingSlash && !target.node->Directory())
+          return Walk::Failed(ENOTDIR);
         return target;
       }
       if (target.node == nullptr) return Walk::Failed(ENOENT);
@@ -187,12 +186,12 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
 }
 
 bool MemoryDisk::Add(std::string_view path, const std::shared_ptr<Node>& node) {
-  const std::vector<std::string_view> names = Names(path);
-  if (names.empty()) return false;
   Node* current = !path.empty() && path.front() == '/' ? root_.get() : work_;
-  for (std::size_t k = 0; k + 1 < names.size(); ++k) {
-    const std::string_view name = names[k];
-    std::shared_ptr<Node> next = name == "." ? current->shared_from_this()
+  std::string_view rest = path;
+  std::string_view name = NextName(rest);
+  if (name.empty()) return false;
+  for (; !rest.empty(); name = NextName(rest)) {
+    std::shared_ptr<Node> next = name == "."    ? current->shared_from_this()
                                  : name == ".." ? current->parent->shared_from_this()
                                                 : current->Child(name);
     if (next == nullptr) {
@@ -203,7 +202,6 @@ bool MemoryDisk::Add(std::string_view path, const std::shared_ptr<Node>& node) {
     if (!next->Directory()) return false;
     current = next.get();
   }
-  const std::string_view name = names.back();
   if (name == "." || name == ".." || name.size() > NameMax || current->Child(name) != nullptr) return false;
   if (node->Directory()) node->parent = current;
   Insert(*current, std::string(name), node);
@@ -272,7 +270,7 @@ int MemoryDisk::Open(const char* path, int flags, mode_t mode) {
     if (walk.trailingSlash) return -EISDIR;
     if ((walk.directory->mode & S_IWUSR) == 0) return -EACCES;
     auto node = MakeNode(S_IFREG | (mode & 07777 & ~Umask));
-    Insert(*walk.directory, walk.name, node);
+    Insert(*walk.directory, std::string(walk.name), node);
     return Allocate(std::move(node), flags);
   }
   Node& node = *walk.node;
