@@ -50,9 +50,9 @@ struct MemoryDisk::Node : std::enable_shared_from_this<Node> {
   bool File() const { return S_ISREG(mode); }
   bool Fifo() const { return S_ISFIFO(mode); }
   bool Link() const { return S_ISLNK(mode); }
-  std::shared_ptr<Node> Child(std::string_view name) const {
+  Node* Child(std::string_view name) const {
     for (const auto& entry : entries) {
-      if (entry.name == name) return entry.node;
+      if (entry.name == name) return entry.node.get();
     }
     return nullptr;
   }
@@ -62,7 +62,7 @@ struct MemoryDisk::Walk {
   int error = 0;
   Node* directory = nullptr;   // holds, or would hold, the last name
   std::string_view name;       // in the path walked, or in a link's target
-  std::shared_ptr<Node> node;  // none when the last name does not exist
+  Node* node = nullptr;        // none when the last name does not exist
   bool trailingSlash = false;
 
   static Walk Failed(int error) {
@@ -143,7 +143,7 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
   std::string_view name = NextName(rest);
   if (name.empty()) {
     walk.directory = current;
-    walk.node = current->shared_from_this();
+    walk.node = current;
     return walk;
   }
   for (; !name.empty(); name = NextName(rest)) {
@@ -151,9 +151,7 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
     if (!current->Directory()) return Walk::Failed(ENOTDIR);
     if ((current->mode & S_IXUSR) == 0) return Walk::Failed(EACCES);
     if (name.size() > NameMax) return Walk::Failed(ENAMETOOLONG);
-    std::shared_ptr<Node> next = name == "."    ? current->shared_from_this()
-                                 : name == ".." ? current->parent->shared_from_this()
-                                                : current->Child(name);
+    Node* next = name == "." ? current : name == ".." ? current->parent : current->Child(name);
     if (next == nullptr) {
       if (!last) return Walk::Failed(ENOENT);
       walk.directory = current;
@@ -170,17 +168,17 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
         return target;
       }
       if (target.node == nullptr) return Walk::Failed(ENOENT);
-      current = target.node.get();
+      current = target.node;
       continue;
     }
     if (!last) {
-      current = next.get();
+      current = next;
       continue;
     }
     if (walk.trailingSlash && !next->Directory()) return Walk::Failed(ENOTDIR);
     walk.directory = current;
     walk.name = name;
-    walk.node = std::move(next);
+    walk.node = next;
   }
   return walk;
 }
@@ -191,16 +189,15 @@ bool MemoryDisk::Add(std::string_view path, const std::shared_ptr<Node>& node) {
   std::string_view name = NextName(rest);
   if (name.empty()) return false;
   for (; !rest.empty(); name = NextName(rest)) {
-    std::shared_ptr<Node> next = name == "."    ? current->shared_from_this()
-                                 : name == ".." ? current->parent->shared_from_this()
-                                                : current->Child(name);
+    Node* next = name == "." ? current : name == ".." ? current->parent : current->Child(name);
     if (next == nullptr) {
-      next = MakeNode(S_IFDIR | 0755);
-      next->parent = current;
-      Insert(*current, std::string(name), next);
+      auto made = MakeNode(S_IFDIR | 0755);
+      made->parent = current;
+      next = made.get();
+      Insert(*current, std::string(name), std::move(made));
     }
     if (!next->Directory()) return false;
-    current = next.get();
+    current = next;
   }
   if (name == "." || name == ".." || name.size() > NameMax || current->Child(name) != nullptr) return false;
   if (node->Directory()) node->parent = current;
@@ -289,7 +286,7 @@ int MemoryDisk::Open(const char* path, int flags, mode_t mode) {
     if (!otherEnd && (flags & O_ACCMODE) == O_WRONLY) return -ENXIO;
   }
   if ((flags & O_TRUNC) != 0 && node.File() && Writes(flags)) node.bytes.clear();
-  return Allocate(std::move(walk.node), flags);
+  return Allocate(node.shared_from_this(), flags);
 }
 
 long MemoryDisk::Read(int fd, void* data, std::size_t size) {
@@ -390,7 +387,7 @@ int MemoryDisk::Status(int fd, struct stat& info) {
   OpenFile* file = Find(fd);
   if (file == nullptr) return -EBADF;
   Walk walk;
-  walk.node = file->node;
+  walk.node = file->node.get();
   return StatusOf(walk, info);
 }
 
