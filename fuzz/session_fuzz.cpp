@@ -5,8 +5,9 @@
 // Checks: the cursor stays on the 80 x 25 screen; every stop is one of the
 // program's own; between two key waits the program does a bounded amount of
 // work (no loop runs without reading a key or a line of a file); no index
-// file is ever changed; every file the program wrote holds whole years of
-// results only; no descriptor is left open and no call would wait for ever.
+// file is ever changed; every file the program wrote and every print job
+// hold whole years of results only; no descriptor is left open and no call
+// would wait for ever.
 //
 // Input:
 //   byte 0  the folder: bit 0 a directory SUB, bit 1 a FIFO PIPE, bit 2 a
@@ -307,19 +308,34 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
   return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
-// A year may end without its "Completed" line only where the string search
-// stopped at its limit: more lines hold the query than it takes.
+// A report year may end without its "Completed" line only where the string
+// search stopped at its limit: more lines hold the query than it takes.
 bool LimitReached(const std::vector<std::string>& references, const std::string& query) {
   std::size_t holding = 0;
   for (const std::string& reference : references) holding += reference.find(query) != std::string::npos ? 1 : 0;
   return holding > FoundLimit;
 }
 
+// The printer's year has an empty line before its "Completed" line, always.
+enum class Output : std::uint8_t { ReportFile, Printer };
+
+// The ways a year can end after its results.
+std::vector<std::vector<std::string>> Endings(Output output, bool limit, const std::string& year) {
+  const std::string completed = "Completed search of " + year;
+  if (output == Output::Printer) return {{"", completed, ""}};
+  if (limit) return {{completed, ""}, {""}};
+  return {{completed, ""}};
+}
+
+bool EndsAt(const std::vector<std::string>& lines, std::size_t j, const std::vector<std::string>& ending) {
+  return j + ending.size() <= lines.size() && std::equal(ending.begin(), ending.end(), lines.begin() + j);
+}
+
 // True when the lines from the k-th on are whole years: a header, the
 // year's line and an empty line, results of that year, and the year's end.
 // The results are checked against the year's index lines only; where an
-// index line looks like a header, each way of reading is tried.
-bool WholeYears(const std::vector<std::string>& lines, std::size_t k, const References& references) {
+// index line looks like a header or an end, each way of reading is tried.
+bool WholeYears(const std::vector<std::string>& lines, std::size_t k, const References& references, Output output) {
   if (k == lines.size()) return true;
   constexpr std::string_view Header = "Searching for \"";
   constexpr std::string_view YearLine = "Searching in the index for ";
@@ -331,24 +347,23 @@ bool WholeYears(const std::vector<std::string>& lines, std::size_t k, const Refe
   const auto found = references.find(year);
   if (found == references.end()) return false;
   const std::vector<std::string>& yearReferences = found->second;
-  const bool limit = LimitReached(yearReferences, query);
+  const auto endings = Endings(output, LimitReached(yearReferences, query), year);
   for (std::size_t j = k + 3; j < lines.size(); ++j) {
-    if (lines[j] == "Completed search of " + year && j + 1 < lines.size() && lines[j + 1].empty() &&
-        WholeYears(lines, j + 2, references))
-      return true;
-    if (limit && lines[j].empty() && WholeYears(lines, j + 1, references)) return true;
+    for (const std::vector<std::string>& ending : endings) {
+      if (EndsAt(lines, j, ending) && WholeYears(lines, j + ending.size(), references, output)) return true;
+    }
     if (!Holds(yearReferences, lines[j]) && lines[j] != query + " not found in " + year) return false;
   }
   return false;
 }
 
-void CheckReport(const std::string& report, const References& references) {
-  if (report.empty()) return;
-  if (!report.ends_with("\r\n")) Fail("a report that ends within a line");
+void CheckYears(const std::string& text, const References& references, Output output) {
+  if (text.empty()) return;
+  if (!text.ends_with("\r\n")) Fail("a report or print job that ends within a line");
   std::vector<std::string> lines;
-  for (std::size_t at = 0, end; (end = report.find("\r\n", at)) != std::string::npos; at = end + 2)
-    lines.push_back(report.substr(at, end - at));
-  if (!WholeYears(lines, 0, references)) Fail("a report that holds more than whole years");
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  if (!WholeYears(lines, 0, references, output)) Fail("a report or print job that holds more than whole years");
 }
 
 // A stop leaves the file channels to the operating system; the session is
@@ -359,7 +374,8 @@ void CloseFiles(System& system, ProgramState& s) {
   }
 }
 
-// Every file written but the printer's is a report.
+// Every file written but the printer's is a report. The printer's file
+// keeps what it got up to a stop; a job for the spooler is whole passes.
 void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std::string& printer) {
   for (const IndexFile& file : files) {
     if (disk.FileBytes(file.name) != file.bytes) Fail("an index file changed");
@@ -367,8 +383,9 @@ void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std
   const References references = ReferencesOf(files);
   for (const std::string& path : disk.written) {
     const std::optional<std::string> report = path != printer ? disk.FileBytes(path) : std::nullopt;
-    if (report) CheckReport(*report, references);
+    if (report) CheckYears(*report, references, Output::ReportFile);
   }
+  for (const std::string& job : disk.jobs) CheckYears(job, references, Output::Printer);
   if (disk.OpenDescriptors() != 0) Fail("a descriptor left open");
   if (disk.blockedCalls != 0) Fail("a call that would wait for ever");
 }
