@@ -7,7 +7,7 @@ PACKAGE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
-FUZZ_FORKS ?= 1
+FUZZ_WORKERS ?= 1
 
 .PHONY: run test deps build build-asan package clean
 .PHONY: fuzz fuzz-build fuzz-smoke
@@ -50,11 +50,12 @@ fuzz-build:
 fuzz-smoke: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD)/fuzz --output-on-failure -j $(JOBS)
 
-# All targets at once, each for FUZZ_SECONDS from its seeds in FUZZ_FORKS
-# processes, with one summary line per target; new inputs are kept in
-# $(FUZZ_BUILD)/corpus, failing ones in $(FUZZ_BUILD)/artifacts.
+# All targets at once, each for FUZZ_SECONDS from its seeds, in FUZZ_WORKERS
+# processes (a number, or target=number,...), with one summary line per
+# target; new inputs are kept in $(FUZZ_BUILD)/corpus, failing ones in
+# $(FUZZ_BUILD)/artifacts.
 fuzz: fuzz-build
-	python3 fuzz/campaign --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS) --forks $(FUZZ_FORKS)
+	python3 fuzz/campaign --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)

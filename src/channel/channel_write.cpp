@@ -61,14 +61,27 @@ void Io::Flush(TextChannel& channel) {
 }
 
 void Io::WriteOut(TextChannel& channel, const char* data, std::size_t size) {
-  const long written = system_.Write(channel.fd, data, size);
-  if (written < 0) {
-    Fail(channel.kind == TargetKind::Printer
-             ? Code::WriteFault
-             : ResultCodeFor(static_cast<int>(-written), Operation::Write));
-  } else if (channel.kind == TargetKind::DiskFile && static_cast<std::size_t>(written) < size) {
-    // A device that takes fewer bytes is not failing; a disk file is full.
-    Fail(Code::DiskFull);
+  while (size > 0) {
+    const long written = system_.Write(channel.fd, data, size);
+    if (written < 0) {
+      Fail(channel.kind == TargetKind::Printer
+               ? Code::WriteFault
+               : ResultCodeFor(static_cast<int>(-written), Operation::Write));
+      return;
+    }
+    if (channel.kind == TargetKind::DiskFile && static_cast<std::size_t>(written) < size) {
+      Fail(Code::DiskFull);
+      return;
+    }
+    // A device (the printer's job file too) that takes fewer bytes is not
+    // failing: it gets the rest next, so that nothing is lost. One that
+    // takes none is.
+    if (written == 0) {
+      Fail(Code::WriteFault);
+      return;
+    }
+    data += written;
+    size -= static_cast<std::size_t>(written);
   }
 }
 
