@@ -57,7 +57,6 @@ constexpr std::uint8_t AheadScan = 254;
 // A pass searches at most this many years: a list of 255 characters, one
 // year in five.
 constexpr long MostYearsInAPass = 52;
-constexpr std::size_t FoundLimit = 150;
 // The index files cannot be written: the program must not even try.
 constexpr mode_t IndexFileMode = 0444;
 
@@ -283,13 +282,15 @@ bool FitsExitCode(const std::string& message, int exitCode) {
 }
 
 // A stop is the normal end, the Ctrl-Break stop or a run-time error whose
-// exit code is its number.
-void CheckStop(const ProgramStop& stop) {
+// exit code is its number; the normal end has closed every file.
+void CheckStop(const ProgramStop& stop, const ProgramState& s) {
   if (stop.message.empty()) {
     if (stop.exitCode != 0 && stop.exitCode != 255) Fail("a stop without a message and an odd exit code");
   } else if (!FitsExitCode(stop.message, stop.exitCode)) {
     Fail("a run-time error message that does not fit its exit code");
   }
+  if (stop.exitCode == 0 && (s.Printer.fd >= 0 || s.ReportFile.fd >= 0 || s.IndexFile.fd >= 0))
+    Fail("a normal end with a file open");
 }
 
 // The references of each year's index files, by year.
@@ -313,7 +314,7 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 bool LimitReached(const std::vector<std::string>& references, const std::string& query) {
   std::size_t holding = 0;
   for (const std::string& reference : references) holding += reference.find(query) != std::string::npos ? 1 : 0;
-  return holding > FoundLimit;
+  return holding > static_cast<std::size_t>(FoundListSize);
 }
 
 // The printer's year has an empty line before its "Completed" line, always.
@@ -408,7 +409,7 @@ void RunSession(std::string_view data) {
   Context& context = FreshContext(terminal, disk, Settings{printer, 7});
   try {
     const ProgramStop stop = RunProgram(context);
-    CheckStop(stop);
+    CheckStop(stop, context.state);
     if (!keys.Finished()) Fail("the terminal was not given back");
   } catch (const KeysUsedUp&) {
   }
