@@ -57,7 +57,8 @@ constexpr std::uint8_t AheadScan = 254;
 // A pass searches at most this many years: a list of 255 characters, one
 // year in five.
 constexpr long MostYearsInAPass = 52;
-// The index files cannot be written: the program must not even try.
+// Read-only, as on a program disk: a report path that names an index file
+// fails to open instead of emptying it.
 constexpr mode_t IndexFileMode = 0444;
 
 enum class CallKind : std::uint8_t { Open, Read, Write, Close };
