@@ -14,8 +14,8 @@ void Fail(std::string_view what) {
 char Typed(std::uint8_t c) { return static_cast<char>(c < 32 ? c + 32 : c); }
 
 Context& FreshContext(Terminal& terminal, System& system, const Settings& settings) {
-  // Kept for the whole process: allocating its 330 KiB (five 64 KiB channel
-  // buffers and the found list) for each input cost more than most runs.
+  // Kept for the whole process: allocating its 364 KiB (five 64 KiB channel
+  // buffers and the found list) for each input cost more than a short session.
   static std::optional<Context> context;
   context.emplace(terminal, system, settings);
   return *context;

@@ -84,6 +84,7 @@ class HostFiles final : public InputFiles {
   PiecemealSystem system_;
 };
 
+// Chosen once for the process, from the command line.
 bool OnHost = false;
 
 struct Input {
