@@ -229,10 +229,9 @@ bool CheckRun(Baselines& baselines, const Destination& destination, const Fault&
   }
   const bool printerFault = call.path.find(Printer) != std::string::npos;
   if (printerFault && fault.shortWrite) {
-    // A device that takes fewer bytes is not failing: the rest is lost.
+    // A printer that takes fewer bytes is not failing: it gets the rest.
     EXPECT_EQ(run.stop.exitCode, 0) << run.stop.message;
-    const std::size_t lost = PrintedLines(full, fault.nth).size() - 1;
-    EXPECT_EQ(run.output, full.substr(0, lost) + full.substr(lost + 1));
+    EXPECT_EQ(run.output, full);
     return true;
   }
   if (fault.pressBreak) {
