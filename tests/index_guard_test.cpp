@@ -93,7 +93,9 @@ TEST(IndexFileAsReport, ALinkMadeAfterTheCreationTestIsRefusedAtItsOpening) {
       };
       session.keys.Type("  freport.sch\rt01\r\re");
       EXPECT_TRUE(StoppedWithCode5(session.Run()));
-      EXPECT_EQ(openings, opening);
+      // The announcement finds no report file yet: its open, which was to
+      // make the file, finds the link in its place and opens once more.
+      EXPECT_EQ(openings, opening == 2 ? 3 : opening);
       ExpectIndexFilesKept(session.folder);
     }
   }
@@ -138,6 +140,20 @@ TEST(IndexFileAsPrinter, IsRefusedAtTheFirstPrintedLine) {
     EXPECT_EQ(stop.exitCode, 160) << stop.message;
     ExpectIndexFilesKept(session.folder);
   }
+}
+
+// ZOK_PRINTER naming the index file in other capitals: the file the printer
+// would make is what a read of the index file's name would find, so it is
+// refused, and removed, so that the index file is still found.
+TEST(IndexFileAsPrinter, ANameInOtherCapitalsIsRefusedAndLeavesNoFile) {
+  Session session;
+  session.folder.Write("zok1990", Year1990);
+  session.settings.printerPath = "ZOK1990";
+  session.keys.Type("  pt01\r\re");
+  const ProgramStop stop = session.Run();
+  EXPECT_EQ(stop.exitCode, 160) << stop.message;
+  EXPECT_FALSE(session.folder.Exists("ZOK1990"));
+  EXPECT_EQ(session.folder.Read("zok1990"), Year1990);
 }
 
 }  // namespace

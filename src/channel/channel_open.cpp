@@ -31,32 +31,40 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
 
 void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
 
-// Whether the file is one of those kept from writing, each found by its name
-// as a read would find it now.
-bool Io::Kept(const struct stat& file) {
+// The path by which a read of a name kept from writing finds the file now;
+// empty when none does.
+std::string Io::KeptPath(const struct stat& file) {
   for (const std::string& name : keptNames_) {
     struct stat kept;
-    const std::string path = HostPathOf(name, Operation::Read);
+    std::string path = HostPathOf(name, Operation::Read);
     if (system_.PathStatus(path.c_str(), kept) == 0 && kept.st_dev == file.st_dev && kept.st_ino == file.st_ino)
-      return true;
+      return path;
   }
-  return false;
+  return {};
 }
 
-bool Io::KeptAt(const std::string& path) {
-  struct stat info;
-  return system_.PathStatus(path.c_str(), info) == 0 && Kept(info);
-}
+bool Io::Kept(const struct stat& file) { return !KeptPath(file).empty(); }
 
 // A file kept from writing is not opened for writing: it is looked at before
 // the open and again after it, so that one linked in between is refused too.
+// A file that the open made is refused when a read of a kept name now finds
+// it (a name in other capitals than the index file's), and removed again, so
+// that it does not stand in for the index file.
 int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
-  if (writing && KeptAt(path)) return -EACCES;
-  const int fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
+  struct stat before;
+  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Kept(before)) return -EACCES;
+  // Where no entry of the name exists, the file is made here or not at all.
+  const bool make = (flags & O_CREAT) != 0 && system_.LinkStatus(path.c_str(), before) == -ENOENT;
+  int fd = system_.Open(path.c_str(), flags | (make ? O_EXCL : 0) | ChannelOpenFlags, NewFileMode);
+  const bool made = make && fd >= 0;
+  // Made by someone else meanwhile.
+  if (make && fd == -EEXIST) fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  if (status == 0 && !(writing && Kept(info))) return fd;
+  const std::string kept = status == 0 && writing ? KeptPath(info) : std::string();
+  if (status == 0 && kept.empty()) return fd;
   system_.Close(fd);
+  if (made && !kept.empty()) system_.Unlink(kept.c_str());
   return status < 0 ? status : -EACCES;
 }
 

@@ -102,6 +102,8 @@ long HostSystem::SeekEnd(int fd) { return Result(static_cast<long>(::lseek(fd, 0
 
 int HostSystem::Unlink(const char* path) { return static_cast<int>(Result(::unlink(path))); }
 
+int HostSystem::ChangeDirectory(const char* path) { return static_cast<int>(Result(::chdir(path))); }
+
 // In TMPDIR, or in /tmp when TMPDIR is missing or cannot take the file.
 int HostSystem::TempFile() {
   constexpr int flags = O_TMPFILE | O_RDWR | O_CLOEXEC;

@@ -22,6 +22,7 @@ class HostSystem : public System {
   int Unlink(const char* path) override;
   int TempFile() override;
   int Spool(int fd) override;
+  int ChangeDirectory(const char* path) override;
 };
 
 }  // namespace zok

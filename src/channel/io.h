@@ -121,7 +121,7 @@ class Io {
   bool OpenFile(TextChannel& channel, int flags, Operation operation);
   std::string HostPathOf(std::string_view name, Operation operation);
   bool Kept(const struct stat& file);
-  bool KeptAt(const std::string& path);
+  std::string KeptPath(const struct stat& file);
   int OpenHost(const std::string& path, int flags, bool writing, struct stat& info);
   void PrepareAppend(TextChannel& channel);
   // Records a failed system call; one given up for a stop request ends the

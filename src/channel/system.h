@@ -34,6 +34,8 @@ class System {
   virtual int TempFile() = 0;
   // Hands the job in fd (from its start) to the print spooler.
   virtual int Spool(int fd) = 0;
+  // Makes the directory the current one, where relative paths start.
+  virtual int ChangeDirectory(const char* path) = 0;
 };
 
 }  // namespace zok

@@ -6,12 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/break_flag.h"
+
 namespace zok::testing {
 namespace {
 
 constexpr int MostLinks = 40;       // as the host: more links on one path is ELOOP
 constexpr std::size_t NameMax = 255;
-constexpr std::size_t PipeCapacity = 65536;
 constexpr mode_t Umask = 022;
 constexpr dev_t Device = 42;
 
@@ -215,7 +216,11 @@ bool MemoryDisk::AddDirectory(std::string_view path, mode_t permissions) {
   return Add(path, MakeNode(S_IFDIR | (permissions & 07777)));
 }
 
-bool MemoryDisk::AddFifo(std::string_view path) { return Add(path, MakeNode(S_IFIFO | 0644)); }
+bool MemoryDisk::AddFifo(std::string_view path, bool heldOpen) {
+  auto node = MakeNode(S_IFIFO | 0644);
+  node->readers = heldOpen ? 1 : 0;
+  return Add(path, node);
+}
 
 bool MemoryDisk::AddDevice(std::string_view path, int writeError) {
   auto node = MakeNode(S_IFCHR | 0666);
@@ -227,6 +232,22 @@ bool MemoryDisk::AddLink(std::string_view path, std::string_view target) {
   auto node = MakeNode(S_IFLNK | 0777);
   node->bytes = target;
   return Add(path, node);
+}
+
+bool MemoryDisk::AddHardLink(std::string_view path, std::string_view existing) {
+  const Walk walk = Resolve(existing, true);
+  if (walk.error != 0 || walk.node == nullptr || !walk.node->File()) return false;
+  return Add(path, walk.node->shared_from_this());
+}
+
+int MemoryDisk::ChangeDirectory(const char* path) {
+  const Walk walk = Resolve(path, true);
+  if (walk.error != 0) return -walk.error;
+  if (walk.node == nullptr) return -ENOENT;
+  if (!walk.node->Directory()) return -ENOTDIR;
+  if ((walk.node->mode & S_IXUSR) == 0) return -EACCES;
+  work_ = walk.node;
+  return 0;
 }
 
 std::optional<std::string> MemoryDisk::FileBytes(std::string_view path) const {
@@ -251,6 +272,12 @@ int MemoryDisk::Allocate(std::shared_ptr<Node> node, int flags) {
   if (fd >= files_.size()) files_.resize(fd + 1);
   files_[fd] = std::make_unique<OpenFile>(OpenFile{std::move(node), flags, 0});
   return static_cast<int>(fd);
+}
+
+int MemoryDisk::GiveUpWaiting() {
+  ++givenUpWaits;
+  RequestBreak();
+  return -EINTR;
 }
 
 MemoryDisk::OpenFile* MemoryDisk::Find(int fd) {
@@ -279,10 +306,7 @@ int MemoryDisk::Open(const char* path, int flags, mode_t mode) {
     return -EACCES;
   if (node.Fifo() && (flags & O_ACCMODE) != O_RDWR) {
     const bool otherEnd = (flags & O_ACCMODE) == O_WRONLY ? node.readers > 0 : node.writers > 0;
-    if (!otherEnd && (flags & O_NONBLOCK) == 0) {
-      ++blockedCalls;
-      return -EINTR;
-    }
+    if (!otherEnd && (flags & O_NONBLOCK) == 0) return GiveUpWaiting();
     if (!otherEnd && (flags & O_ACCMODE) == O_WRONLY) return -ENXIO;
   }
   if ((flags & O_TRUNC) != 0 && node.File() && Writes(flags)) node.bytes.clear();
@@ -297,9 +321,7 @@ long MemoryDisk::Read(int fd, void* data, std::size_t size) {
   if (node.Fifo()) {
     if (node.bytes.empty()) {
       if (node.writers == 0) return 0;
-      if ((file->flags & O_NONBLOCK) != 0) return -EAGAIN;
-      ++blockedCalls;
-      return -EINTR;
+      return GiveUpWaiting();
     }
     const std::size_t n = std::min(size, node.bytes.size());
     std::memcpy(data, node.bytes.data(), n);
@@ -336,12 +358,8 @@ long MemoryDisk::Write(int fd, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   if (node.Fifo()) {
     if (node.readers == 0) return -EPIPE;
-    const std::size_t room = PipeCapacity - node.bytes.size();
-    if (room == 0 && (file->flags & O_NONBLOCK) != 0) return -EAGAIN;
-    if (room == 0) {
-      ++blockedCalls;
-      return -EINTR;
-    }
+    const std::size_t room = pipeCapacity - std::min(pipeCapacity, node.bytes.size());
+    if (room == 0) return GiveUpWaiting();
     const std::size_t n = std::min(size, room);
     node.bytes.append(bytes, n);
     return static_cast<long>(n);
