@@ -57,6 +57,7 @@
 #include "driver/driver.h"
 #include "harness.h"
 #include "line_rules.h"
+#include "report_layout.h"
 #include "program/context.h"
 #include "support/memory_disk.h"
 
@@ -336,69 +337,10 @@ void CheckStop(const ProgramStop& stop, const ProgramState& s) {
     Fail("a normal end with a file open");
 }
 
-// The references of each year's index files, by year.
-using References = std::map<std::string, std::vector<std::string>>;
-
 References ReferencesOf(const std::vector<IndexFile>& files) {
   References references;
-  for (const IndexFile& file : files) {
-    std::vector<std::string>& year = references[file.year];
-    for (const std::string& line : ModelLines(file.bytes, 255)) year.push_back(Reference(line));
-  }
+  for (const IndexFile& file : files) AddReferences(references, file.year, file.bytes);
   return references;
-}
-
-bool Holds(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// A report year may end without its "Completed" line only where the string
-// search stopped at its limit: more lines hold the query than it takes.
-bool LimitReached(const std::vector<std::string>& references, const std::string& query) {
-  std::size_t holding = 0;
-  for (const std::string& reference : references) holding += reference.find(query) != std::string::npos ? 1 : 0;
-  return holding > static_cast<std::size_t>(FoundListSize);
-}
-
-// The printer's year has an empty line before its "Completed" line, always.
-enum class Output : std::uint8_t { ReportFile, Printer };
-
-// The ways a year can end after its results.
-std::vector<std::vector<std::string>> Endings(Output output, bool limit, const std::string& year) {
-  const std::string completed = "Completed search of " + year;
-  if (output == Output::Printer) return {{"", completed, ""}};
-  if (limit) return {{completed, ""}, {""}};
-  return {{completed, ""}};
-}
-
-bool EndsAt(const std::vector<std::string>& lines, std::size_t j, const std::vector<std::string>& ending) {
-  return j + ending.size() <= lines.size() && std::equal(ending.begin(), ending.end(), lines.begin() + j);
-}
-
-// True when the lines from the k-th on are whole years: a header, the
-// year's line and an empty line, results of that year, and the year's end.
-// The results are checked against the year's index lines only; where an
-// index line looks like a header or an end, each way of reading is tried.
-bool WholeYears(const std::vector<std::string>& lines, std::size_t k, const References& references, Output output) {
-  if (k == lines.size()) return true;
-  constexpr std::string_view Header = "Searching for \"";
-  constexpr std::string_view YearLine = "Searching in the index for ";
-  if (k + 3 > lines.size() || !lines[k].starts_with(Header) || !lines[k].ends_with("\"") ||
-      lines[k].size() < Header.size() + 1 || !lines[k + 1].starts_with(YearLine) || !lines[k + 2].empty())
-    return false;
-  const std::string query = lines[k].substr(Header.size(), lines[k].size() - Header.size() - 1);
-  const std::string year = lines[k + 1].substr(YearLine.size());
-  const auto found = references.find(year);
-  if (found == references.end()) return false;
-  const std::vector<std::string>& yearReferences = found->second;
-  const auto endings = Endings(output, LimitReached(yearReferences, query), year);
-  for (std::size_t j = k + 3; j < lines.size(); ++j) {
-    for (const std::vector<std::string>& ending : endings) {
-      if (EndsAt(lines, j, ending) && WholeYears(lines, j + ending.size(), references, output)) return true;
-    }
-    if (!Holds(yearReferences, lines[j]) && lines[j] != query + " not found in " + year) return false;
-  }
-  return false;
 }
 
 void CheckYears(const std::string& text, const References& references, Output output) {
@@ -407,7 +349,7 @@ void CheckYears(const std::string& text, const References& references, Output ou
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(text.substr(at, end - at));
-  if (!WholeYears(lines, 0, references, output)) Fail("a report or print job that holds more than whole years");
+  if (!WholeYears(lines, references, output)) Fail("a report or print job that holds more than whole years");
 }
 
 // A stop leaves the file channels to the operating system; the session is

@@ -240,6 +240,14 @@ bool MemoryDisk::AddHardLink(std::string_view path, std::string_view existing) {
   return Add(path, walk.node->shared_from_this());
 }
 
+bool MemoryDisk::OpenStandardOutput(std::string_view path) {
+  auto node = MakeNode(S_IFREG | 0644);
+  if (!Add(path, node)) return false;
+  if (files_.size() < 2) files_.resize(2);
+  files_[1] = std::make_unique<OpenFile>(OpenFile{std::move(node), O_WRONLY, 0});
+  return true;
+}
+
 int MemoryDisk::ChangeDirectory(const char* path) {
   const Walk walk = Resolve(path, true);
   if (walk.error != 0) return -walk.error;

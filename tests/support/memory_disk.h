@@ -41,6 +41,9 @@ class MemoryDisk : public System {
   // A second name of the plain file that existing names (a hard link).
   bool AddHardLink(std::string_view path, std::string_view existing);
 
+  // Standard output (descriptor 1) writes to a new plain file at the path.
+  bool OpenStandardOutput(std::string_view path);
+
   // The bytes of the plain file a path names, links followed; none for anything else.
   std::optional<std::string> FileBytes(std::string_view path) const;
   // How many descriptors are open.
