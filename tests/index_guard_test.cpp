@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "support/faulty_system.h"
 #include "support/hooked_system.h"
 #include "support/session.h"
 #include "support/step_rig.h"
@@ -139,6 +140,22 @@ TEST(IndexFileAsPrinter, IsRefusedAtTheFirstPrintedLine) {
     const ProgramStop stop = session.Run();
     EXPECT_EQ(stop.exitCode, 160) << stop.message;
     ExpectIndexFilesKept(session.folder);
+  }
+}
+
+// An index file that is there but fails to open at the start is not in the
+// catalogue, and still no report or printer file goes into it.
+TEST(IndexFileThatFailsToOpen, IsKeptFromWritingAllTheSame) {
+  for (const bool printer : {false, true}) {
+    SCOPED_TRACE(printer ? "printer" : "report");
+    FaultySystem system(Fault{CallKind::Open, "ZOK1990", 1, EMFILE});
+    Session session({}, &system);
+    Fill(session.folder);
+    if (printer) session.settings.printerPath = "ZOK1990";
+    session.keys.Type(printer ? "  pt01\r\re" : "  fZOK1990\r");
+    const ProgramStop stop = session.Run();
+    EXPECT_EQ(stop.exitCode, printer ? 160 : 5) << stop.message;
+    EXPECT_EQ(session.folder.Read("ZOK1990"), Year1990);
   }
 }
 
