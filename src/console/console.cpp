@@ -46,9 +46,7 @@ char Console::ReadKeystroke() {
 bool Console::KeystrokeWaiting() { return pendingScan_ != 0 || terminal_.KeyWaiting(); }
 
 void Console::Write(std::string_view text) {
-  for (char c : text) {
-    if (screen_.Put(c)) terminal_.Bell();
-  }
+  for (int bells = screen_.Write(text); bells > 0; --bells) terminal_.Bell();
 }
 
 void Console::EndStep() {

@@ -51,9 +51,11 @@ struct MemoryDisk::Node : std::enable_shared_from_this<Node> {
   bool File() const { return S_ISREG(mode); }
   bool Fifo() const { return S_ISFIFO(mode); }
   bool Link() const { return S_ISLNK(mode); }
-  Node* Child(std::string_view name) const {
+  // The listing keys are compared first: names are compared only where
+  // they hash alike.
+  Node* Child(std::string_view name, std::size_t key) const {
     for (const auto& entry : entries) {
-      if (entry.name == name) return entry.node.get();
+      if (entry.key == key && entry.name == name) return entry.node.get();
     }
     return nullptr;
   }
@@ -124,6 +126,13 @@ void MemoryDisk::ShuffleListings(unsigned salt) {
   }
 }
 
+// The entry a name leads to from the directory; none when it has no such entry.
+MemoryDisk::Node* MemoryDisk::Step(Node& directory, std::string_view name) const {
+  if (name == ".") return &directory;
+  if (name == "..") return directory.parent;
+  return directory.Child(name, ListingKey(name));
+}
+
 MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast) const {
   int links = 0;
   return Resolve(path, followLast, work_, links);
@@ -152,7 +161,7 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
     if (!current->Directory()) return Walk::Failed(ENOTDIR);
     if ((current->mode & S_IXUSR) == 0) return Walk::Failed(EACCES);
     if (name.size() > NameMax) return Walk::Failed(ENAMETOOLONG);
-    Node* next = name == "." ? current : name == ".." ? current->parent : current->Child(name);
+    Node* next = Step(*current, name);
     if (next == nullptr) {
       if (!last) return Walk::Failed(ENOENT);
       walk.directory = current;
@@ -190,7 +199,7 @@ bool MemoryDisk::Add(std::string_view path, const std::shared_ptr<Node>& node) {
   std::string_view name = NextName(rest);
   if (name.empty()) return false;
   for (; !rest.empty(); name = NextName(rest)) {
-    Node* next = name == "." ? current : name == ".." ? current->parent : current->Child(name);
+    Node* next = Step(*current, name);
     if (next == nullptr) {
       auto made = MakeNode(S_IFDIR | 0755);
       made->parent = current;
@@ -200,7 +209,7 @@ bool MemoryDisk::Add(std::string_view path, const std::shared_ptr<Node>& node) {
     if (!next->Directory()) return false;
     current = next;
   }
-  if (name == "." || name == ".." || name.size() > NameMax || current->Child(name) != nullptr) return false;
+  if (name == "." || name == ".." || name.size() > NameMax || Step(*current, name) != nullptr) return false;
   if (node->Directory()) node->parent = current;
   Insert(*current, std::string(name), node);
   return true;

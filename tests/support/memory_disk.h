@@ -88,6 +88,7 @@ class MemoryDisk : public System {
 
   Walk Resolve(std::string_view path, bool followLast) const;
   Walk Resolve(std::string_view path, bool followLast, const Node* start, int& links) const;
+  Node* Step(Node& directory, std::string_view name) const;
   bool Add(std::string_view path, const std::shared_ptr<Node>& node);
   void Insert(Node& directory, std::string name, std::shared_ptr<Node> node) const;
   std::shared_ptr<Node> MakeNode(mode_t mode);
