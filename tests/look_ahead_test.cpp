@@ -135,5 +135,38 @@ TEST(LookAhead, LineStartsAfterCrOrCrLfOnly) {
   EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\n07" + std::string(40, 'B'), "07"), 83u);
 }
 
+// The scans written plainly, for blocks of every length: the wide steps, the
+// steps tested together and the byte loop at the end all meet their edges.
+std::size_t PlainOccurrence(const std::string& block, const std::string& sought) {
+  for (std::size_t at = 0; at < block.size(); ++at)
+    if (block[at] == '\x1a' || block.compare(at, sought.size(), sought) == 0) return at;
+  return block.size();
+}
+
+std::size_t PlainLineStart(const std::string& block, const std::string& code) {
+  for (std::size_t at = 0; at < block.size(); ++at) {
+    if (block[at] == '\x1a') return at;
+    const bool lineStart = at == 0 || block[at - 1] == '\r' || (block[at - 1] == '\n' && at >= 2 && block[at - 2] == '\r');
+    if (lineStart && block.compare(at, code.size(), code) == 0) return at;
+  }
+  return block.size();
+}
+
+TEST(LookAhead, ScansFindWhatAPlainLoopFinds) {
+  std::mt19937 random(7);
+  const char alphabet[] = {'A', 'B', 'C', '0', '7', '\r', '\n', ' '};
+  for (int round = 0; round < 3000; ++round) {
+    std::string block(static_cast<std::size_t>(random() % 300), ' ');
+    for (char& c : block) c = alphabet[random() % sizeof alphabet];
+    if (round % 3 == 0 && !block.empty()) block[random() % block.size()] = '\x1a';
+    for (const std::string sought : {"A", "AB", "ABC", "CAB0", "BBBBB", "A7\r\nB"})
+      ASSERT_EQ(FirstOccurrence(block, sought), PlainOccurrence(block, sought)) << round << " " << sought;
+    for (const std::string code : {"07", "AB"}) {
+      // A line start at 0 is always a line start; the plain loop counts it too.
+      ASSERT_EQ(FirstLineStartingWith(block, code), PlainLineStart(block, code)) << round << " " << code;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace zok::testing

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -13,22 +14,63 @@ namespace zok::scan {
 inline constexpr char CtrlZ = 26;
 inline constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
-// Places where sought may begin (its first, second and last bytes fit) and
-// every Ctrl-Z; those that pass are compared whole.
+// The places of one step where sought may begin (its first, second and last
+// bytes fit) or a Ctrl-Z stands. The bytes are splat once per scan, and the
+// position is kept in a register: a store through `at` in the loop would
+// make the compiler reload every constant each step.
+template <typename Lanes>
+struct OccurrenceTest {
+  typename Lanes::Vector first, second, last, ctrlZ;
+  std::size_t secondAt, lastAt;
+
+  explicit OccurrenceTest(std::string_view sought)
+      : first(Lanes::Splat(sought[0])),
+        second(Lanes::Splat(sought[sought.size() > 1 ? 1 : 0])),
+        last(Lanes::Splat(sought.back())),
+        ctrlZ(Lanes::Splat(CtrlZ)),
+        secondAt(sought.size() > 1 ? 1 : 0),
+        lastAt(sought.size() - 1) {}
+
+  typename Lanes::Vector Places(const char* at) const {
+    const auto head = Lanes::Load(at);
+    const auto fits = Lanes::And(Lanes::And(Lanes::Equal(head, first), Lanes::Equal(Lanes::Load(at + secondAt), second)),
+                                 Lanes::Equal(Lanes::Load(at + lastAt), last));
+    return Lanes::Or(fits, Lanes::Equal(head, ctrlZ));
+  }
+};
+
+// Places where sought may begin and every Ctrl-Z; those that pass are
+// compared whole. Two steps are tested together, since places are rare.
 template <typename Lanes>
 std::size_t Occurrence(std::string_view block, std::string_view sought, std::size_t& at) {
   const char* data = block.data();
-  const std::size_t last = sought.size() - 1;
-  const std::size_t second = sought.size() > 1 ? 1 : 0;
-  for (; at + last + Lanes::Width <= block.size(); at += Lanes::Width) {
-    const auto head = Lanes::Load(data + at);
-    const auto fits = Lanes::And(Lanes::And(Lanes::Equal(head, sought[0]), Lanes::Equal(Lanes::Load(data + at + second), sought[second])),
-                                 Lanes::Equal(Lanes::Load(data + at + last), sought[last]));
-    for (auto mask = Lanes::Mask(Lanes::Or(fits, Lanes::Equal(head, CtrlZ))); mask != 0; mask &= mask - 1) {
-      const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(mask));
+  const std::size_t size = block.size();
+  const OccurrenceTest<Lanes> test(sought);
+  std::size_t step = at;
+  const auto found = [&](std::uint64_t mask, std::size_t from) {
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
       if (data[place] == CtrlZ || std::memcmp(data + place, sought.data(), sought.size()) == 0) return place;
     }
+    return NotFound;
+  };
+  for (; step + test.lastAt + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
+    const auto low = test.Places(data + step);
+    const auto high = test.Places(data + step + Lanes::Width);
+    if (!Lanes::Any(Lanes::Or(low, high))) continue;
+    const std::uint64_t mask = Lanes::Mask(low) | (std::uint64_t{Lanes::Mask(high)} << Lanes::Width);
+    if (const std::size_t place = found(mask, step); place != NotFound) {
+      at = step;
+      return place;
+    }
   }
+  for (; step + test.lastAt + Lanes::Width <= size; step += Lanes::Width) {
+    if (const std::size_t place = found(Lanes::Mask(test.Places(data + step)), step); place != NotFound) {
+      at = step;
+      return place;
+    }
+  }
+  at = step;
   return NotFound;
 }
 
@@ -37,17 +79,26 @@ std::size_t Occurrence(std::string_view block, std::string_view sought, std::siz
 template <typename Lanes>
 std::size_t LineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at) {
   const char* data = block.data();
-  for (; at + 3 + Lanes::Width <= block.size(); at += Lanes::Width) {
-    const auto head = Lanes::Load(data + at);
-    const auto next = Lanes::Load(data + at + 1);
-    const auto after = Lanes::Load(data + at + 2);
-    const auto afterCr = Lanes::And(Lanes::Equal(next, first), Lanes::Equal(after, second));
-    const auto afterLf = Lanes::And(Lanes::Equal(next, '\n'),
-                                    Lanes::And(Lanes::Equal(after, first), Lanes::Equal(Lanes::Load(data + at + 3), second)));
-    const auto mask = Lanes::Mask(Lanes::Or(Lanes::And(Lanes::Equal(head, '\r'), Lanes::Or(afterCr, afterLf)),
-                                            Lanes::Equal(head, CtrlZ)));
-    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  const std::size_t size = block.size();
+  const auto cr = Lanes::Splat('\r'), lf = Lanes::Splat('\n'), ctrlZ = Lanes::Splat(CtrlZ);
+  const auto codeFirst = Lanes::Splat(first), codeSecond = Lanes::Splat(second);
+  std::size_t step = at;
+  for (; step + 3 + Lanes::Width <= size; step += Lanes::Width) {
+    const char* p = data + step;
+    const auto head = Lanes::Load(p);
+    const auto next = Lanes::Load(p + 1);
+    const auto after = Lanes::Load(p + 2);
+    const auto afterCr = Lanes::And(Lanes::Equal(next, codeFirst), Lanes::Equal(after, codeSecond));
+    const auto afterLf = Lanes::And(Lanes::Equal(next, lf),
+                                    Lanes::And(Lanes::Equal(after, codeFirst), Lanes::Equal(Lanes::Load(p + 3), codeSecond)));
+    const auto mask = Lanes::Mask(Lanes::Or(Lanes::And(Lanes::Equal(head, cr), Lanes::Or(afterCr, afterLf)),
+                                            Lanes::Equal(head, ctrlZ)));
+    if (mask != 0) {
+      at = step;
+      return step + static_cast<std::size_t>(__builtin_ctz(mask));
+    }
   }
+  at = step;
   return NotFound;
 }
 
