@@ -27,8 +27,8 @@ std::size_t Avx2Occurrence(std::string_view block, std::string_view sought, std:
   return Occurrence<Avx2Lanes>(block, sought, at);
 }
 
-std::size_t Avx2LineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at) {
-  return LineEndBeforeCode<Avx2Lanes>(block, first, second, at);
+std::size_t Avx2LineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
+  return LineStartWithCode<Avx2Lanes>(block, first, second, at);
 }
 
 }  // namespace zok::scan

@@ -10,6 +10,6 @@ namespace zok::scan {
 // Each gives the first place found, or NotFound with `at` where the scan
 // stopped; only on x86-64.
 std::size_t WideOccurrence(std::string_view block, std::string_view sought, std::size_t& at);
-std::size_t WideLineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at);
+std::size_t WideLineStartWithCode(std::string_view block, char first, char second, std::size_t& at);
 
 }  // namespace zok::scan

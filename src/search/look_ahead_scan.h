@@ -74,28 +74,41 @@ std::size_t Occurrence(std::string_view block, std::string_view sought, std::siz
   return NotFound;
 }
 
-// Line ends followed by a two-character code (after a CR, or after the LF
-// of a CR LF) and every Ctrl-Z; gives the place of the CR or the Ctrl-Z.
+// Whether a line starts at place: the block starts at a line start, and a
+// line starts after a CR, or after the LF of a CR LF.
+inline bool LineStart(const char* data, std::size_t place) {
+  return place == 0 || data[place - 1] == '\r' || (place >= 2 && data[place - 1] == '\n' && data[place - 2] == '\r');
+}
+
+// Places where a two-character code stands and every Ctrl-Z; a place of
+// the code counts where a line starts there. The code is rarer than line
+// ends, so it is what the lanes look for; two steps are tested together.
 template <typename Lanes>
-std::size_t LineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at) {
+std::size_t LineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
   const char* data = block.data();
   const std::size_t size = block.size();
-  const auto cr = Lanes::Splat('\r'), lf = Lanes::Splat('\n'), ctrlZ = Lanes::Splat(CtrlZ);
-  const auto codeFirst = Lanes::Splat(first), codeSecond = Lanes::Splat(second);
-  std::size_t step = at;
-  for (; step + 3 + Lanes::Width <= size; step += Lanes::Width) {
-    const char* p = data + step;
+  const auto codeFirst = Lanes::Splat(first), codeSecond = Lanes::Splat(second), ctrlZ = Lanes::Splat(CtrlZ);
+  const auto places = [&](const char* p) {
     const auto head = Lanes::Load(p);
-    const auto next = Lanes::Load(p + 1);
-    const auto after = Lanes::Load(p + 2);
-    const auto afterCr = Lanes::And(Lanes::Equal(next, codeFirst), Lanes::Equal(after, codeSecond));
-    const auto afterLf = Lanes::And(Lanes::Equal(next, lf),
-                                    Lanes::And(Lanes::Equal(after, codeFirst), Lanes::Equal(Lanes::Load(p + 3), codeSecond)));
-    const auto mask = Lanes::Mask(Lanes::Or(Lanes::And(Lanes::Equal(head, cr), Lanes::Or(afterCr, afterLf)),
-                                            Lanes::Equal(head, ctrlZ)));
-    if (mask != 0) {
+    return Lanes::Or(Lanes::And(Lanes::Equal(head, codeFirst), Lanes::Equal(Lanes::Load(p + 1), codeSecond)),
+                     Lanes::Equal(head, ctrlZ));
+  };
+  const auto found = [&](std::uint64_t mask, std::size_t from) {
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (data[place] == CtrlZ || LineStart(data, place)) return place;
+    }
+    return NotFound;
+  };
+  std::size_t step = at;
+  for (; step + 1 + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
+    const auto low = places(data + step);
+    const auto high = places(data + step + Lanes::Width);
+    if (!Lanes::Any(Lanes::Or(low, high))) continue;
+    const std::uint64_t mask = Lanes::Mask(low) | (std::uint64_t{Lanes::Mask(high)} << Lanes::Width);
+    if (const std::size_t place = found(mask, step); place != NotFound) {
       at = step;
-      return step + static_cast<std::size_t>(__builtin_ctz(mask));
+      return place;
     }
   }
   at = step;

@@ -9,7 +9,7 @@
 namespace zok::scan {
 
 std::size_t Avx2Occurrence(std::string_view block, std::string_view sought, std::size_t& at);
-std::size_t Avx2LineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at);
+std::size_t Avx2LineStartWithCode(std::string_view block, char first, char second, std::size_t& at);
 
 namespace {
 
@@ -39,9 +39,9 @@ std::size_t WideOccurrence(std::string_view block, std::string_view sought, std:
   return HasAvx2() ? Avx2Occurrence(block, sought, at) : Occurrence<Sse2Lanes>(block, sought, at);
 }
 
-std::size_t WideLineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at) {
-  return HasAvx2() ? Avx2LineEndBeforeCode(block, first, second, at)
-                   : LineEndBeforeCode<Sse2Lanes>(block, first, second, at);
+std::size_t WideLineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
+  return HasAvx2() ? Avx2LineStartWithCode(block, first, second, at)
+                   : LineStartWithCode<Sse2Lanes>(block, first, second, at);
 }
 
 }  // namespace zok::scan
