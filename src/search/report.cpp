@@ -47,24 +47,31 @@ bool MoreLines(Context& context) {
   return !atEnd;
 }
 
-void ShowSearching(Context& context) {
+namespace {
+
+// Writes the indicator's text at its place, the cursor kept. Text that the
+// cells already show is not written again; the write step still ends, so the
+// terminal is brought up to date and a break is noticed as before.
+void WriteIndicator(Context& context, std::string_view text) {
   Screen& screen = context.console.screen();
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
   screen.MoveCursor(IndicatorColumn, IndicatorRow);
-  screen.HighIntensity();
-  context.io.WritePrompt(context.state.Monitor, "SEARCHING");
-  screen.LowIntensity();
+  context.io.WritePrompt(context.state.Monitor, screen.ShowsAtCursor(text) ? std::string_view() : text);
   screen.MoveCursor(column, row);
 }
 
-void EraseSearching(Context& context, int blanks) {
+}  // namespace
+
+void ShowSearching(Context& context) {
   Screen& screen = context.console.screen();
-  const int column = screen.CursorColumn();
-  const int row = screen.CursorRow();
-  screen.MoveCursor(IndicatorColumn, IndicatorRow);
-  context.io.WritePrompt(context.state.Monitor, std::string_view("           ", static_cast<std::size_t>(blanks)));
-  screen.MoveCursor(column, row);
+  screen.HighIntensity();
+  WriteIndicator(context, "SEARCHING");
+  screen.LowIntensity();
+}
+
+void EraseSearching(Context& context, int blanks) {
+  WriteIndicator(context, std::string_view("           ", static_cast<std::size_t>(blanks)));
 }
 
 }  // namespace zok
