@@ -108,6 +108,22 @@ TEST(LookAhead, StringSearchReportsWhatLineByLineReadingGives) {
   }
 }
 
+TEST(LookAhead, RepeatsAreLeftOutAsLineByLineReadingLeavesThemOut) {
+  // Short references of two letters, so that many stand in earlier ones.
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    std::string index;
+    for (int line = 0; line < 140; ++line) {
+      std::string reference(1 + random() % 9, 'A');
+      for (char& c : reference) c = random() % 3 == 0 ? 'B' : 'A';
+      index += "01 " + reference + "\r\n";
+    }
+    const std::vector<std::string> expected = StringResults(index, "AB");
+    if (expected.empty()) continue;
+    EXPECT_EQ(ReportBody(RunSearch(index, "sAB\r")), Joined(expected)) << "round " << round;
+  }
+}
+
 TEST(LookAhead, TopicSearchReportsWhatLineByLineReadingGives) {
   for (unsigned seed = 1; seed <= 6; ++seed) {
     const std::string index = MixedIndex(300 * 1024, seed);

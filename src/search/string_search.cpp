@@ -1,3 +1,6 @@
+#include <array>
+#include <cstdint>
+
 #include "console/screen.h"
 #include "search/look_ahead.h"
 #include "search/report.h"
@@ -7,9 +10,31 @@
 namespace zok {
 namespace {
 
-bool AlreadyFound(const ProgramState& s) {
+// The pairs of neighbouring characters a text holds, hashed to 256 bits. A
+// text can stand in another only if all its pairs are among the other's, so
+// most earlier entries are ruled out without a search.
+struct PairSet {
+  std::array<std::uint64_t, 4> bits{};
+
+  explicit PairSet(std::string_view text) {
+    for (std::size_t i = 1; i < text.size(); ++i) {
+      const unsigned hash = (static_cast<unsigned char>(text[i - 1]) * 31u + static_cast<unsigned char>(text[i])) & 255u;
+      bits[hash >> 6] |= std::uint64_t{1} << (hash & 63);
+    }
+  }
+  PairSet() = default;
+  bool Within(const PairSet& other) const {
+    return ((bits[0] & ~other.bits[0]) | (bits[1] & ~other.bits[1]) | (bits[2] & ~other.bits[2]) |
+            (bits[3] & ~other.bits[3])) == 0;
+  }
+};
+
+using FoundPairs = std::array<PairSet, FoundListSize>;
+
+bool AlreadyFound(const ProgramState& s, const FoundPairs& found, const PairSet& line) {
   for (int i = 0; i < s.HitCount; ++i) {
-    if (FindText(s.CurrentLine, s.FoundList[static_cast<std::size_t>(i)]) > 0) return true;
+    const auto entry = static_cast<std::size_t>(i);
+    if (line.Within(found[entry]) && FindText(s.CurrentLine, s.FoundList[entry]) > 0) return true;
   }
   return false;
 }
@@ -34,6 +59,7 @@ void StringSearch(Context& context) {
   for (Text255& entry : s.FoundList) entry = Text255(" ");
   s.HitCount = 0;
   bool anyMatch = false;
+  FoundPairs foundPairs;
   while (MoreLines(context)) {
     ShowSearching(context);
     // Lines before the next occurrence of the query cannot be selected: they
@@ -47,8 +73,12 @@ void StringSearch(Context& context) {
     DeleteChars(s.CurrentLine, 1, 3);
     if (FindText(s.Query, s.CurrentLine) > 0) {
       anyMatch = true;
-      const bool duplicate = AlreadyFound(s);
-      if (s.HitCount < FoundListSize) s.FoundList[static_cast<std::size_t>(s.HitCount)] = s.CurrentLine;
+      const PairSet linePairs(s.CurrentLine);
+      const bool duplicate = AlreadyFound(s, foundPairs, linePairs);
+      if (s.HitCount < FoundListSize) {
+        s.FoundList[static_cast<std::size_t>(s.HitCount)] = s.CurrentLine;
+        foundPairs[static_cast<std::size_t>(s.HitCount)] = linePairs;
+      }
       ++s.HitCount;
       if (s.HitCount > FoundListSize) {
         ShowLimit(context);
