@@ -26,7 +26,9 @@ struct TextChannel {
   TargetKind kind = TargetKind::DiskFile;
   int fd = -1;
   // Reading: the block in hand and the next byte; writing: bytes not passed on.
-  std::array<char, ChannelBufferSize> buffer;
+  // On a cache line of its own: the kernel copies into a buffer that starts
+  // a few bytes past a page-aligned source several times slower.
+  alignas(64) std::array<char, ChannelBufferSize> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
   // Reading: the data ended (its end, a Ctrl-Z, or a failed read).
