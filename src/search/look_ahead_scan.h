@@ -4,6 +4,7 @@
 // take over the last places of the block.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -14,28 +15,43 @@ namespace zok::scan {
 inline constexpr char CtrlZ = 26;
 inline constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 
-// The places of one step where sought may begin (its first, second and last
-// bytes fit) or a Ctrl-Z stands. The bytes are splat once per scan, and the
-// position is kept in a register: a store through `at` in the loop would
-// make the compiler reload every constant each step.
+// How common a byte is in index text, 0 the rarest: the two rarest bytes of
+// the sought text are the ones the lanes look for.
+inline constexpr std::string_view ByFrequency = " ETAONRISHDLCUMPF-GWYB.0123456789VK,/X:JQZ";
+inline constexpr std::array<std::uint8_t, 256> CommonnessTable = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::size_t i = 0; i < ByFrequency.size(); ++i)
+    table[static_cast<unsigned char>(ByFrequency[i])] = static_cast<std::uint8_t>(ByFrequency.size() - i);
+  return table;
+}();
+inline int Commonness(char c) { return CommonnessTable[static_cast<unsigned char>(c)]; }
+
+// The places of one step where sought may begin (its two rarest bytes fit)
+// or a Ctrl-Z stands. The bytes are splat once per scan, and the position is
+// kept in a register: a store through `at` in the loop would make the
+// compiler reload every constant each step.
 template <typename Lanes>
 struct OccurrenceTest {
-  typename Lanes::Vector first, second, last, ctrlZ;
-  std::size_t secondAt, lastAt;
+  typename Lanes::Vector first, second, ctrlZ;
+  std::size_t firstAt = 0, secondAt = 0, lastAt;
 
-  explicit OccurrenceTest(std::string_view sought)
-      : first(Lanes::Splat(sought[0])),
-        second(Lanes::Splat(sought[sought.size() > 1 ? 1 : 0])),
-        last(Lanes::Splat(sought.back())),
-        ctrlZ(Lanes::Splat(CtrlZ)),
-        secondAt(sought.size() > 1 ? 1 : 0),
-        lastAt(sought.size() - 1) {}
+  explicit OccurrenceTest(std::string_view sought) : lastAt(sought.size() - 1) {
+    for (std::size_t i = 1; i < sought.size(); ++i) {
+      if (Commonness(sought[i]) < Commonness(sought[firstAt])) {
+        secondAt = firstAt;
+        firstAt = i;
+      } else if (secondAt == firstAt || Commonness(sought[i]) < Commonness(sought[secondAt])) {
+        secondAt = i;
+      }
+    }
+    first = Lanes::Splat(sought[firstAt]);
+    second = Lanes::Splat(sought[secondAt]);
+    ctrlZ = Lanes::Splat(CtrlZ);
+  }
 
   typename Lanes::Vector Places(const char* at) const {
-    const auto head = Lanes::Load(at);
-    const auto fits = Lanes::And(Lanes::And(Lanes::Equal(head, first), Lanes::Equal(Lanes::Load(at + secondAt), second)),
-                                 Lanes::Equal(Lanes::Load(at + lastAt), last));
-    return Lanes::Or(fits, Lanes::Equal(head, ctrlZ));
+    const auto fits = Lanes::And(Lanes::Equal(Lanes::Load(at + firstAt), first), Lanes::Equal(Lanes::Load(at + secondAt), second));
+    return Lanes::Or(fits, Lanes::Equal(Lanes::Load(at), ctrlZ));
   }
 };
 
