@@ -8,6 +8,7 @@
 // 255; byte 1 is the most bytes one read of the file returns (0: no limit);
 // byte 2 gives the query's length (1 to 8), the query follows, then the two
 // characters of the topic code; the rest is the file.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -31,12 +32,16 @@ const std::string IndexName = "ZOK1990";
 const std::string ReportName = "REPORT.TXT";
 
 // A disk that hands over a file in pieces no larger than the limit, so that
-// line ends fall across the blocks of the channel.
+// line ends fall across the blocks of the channel; without a limit the file
+// is mapped as the host maps it.
 class PiecemealSystem final : public HostSystem {
  public:
   explicit PiecemealSystem(std::size_t limit) : limit_(limit) {}
   long Read(int fd, void* data, std::size_t size) override {
     return HostSystem::Read(fd, data, limit_ != 0 && size > limit_ ? limit_ : size);
+  }
+  long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
+    return limit_ != 0 ? -ENODEV : HostSystem::Map(fd, offset, size, data);
   }
 
  private:

@@ -48,6 +48,10 @@ class FolderSystem final : public HostSystem {
     ++reads;
     return HostSystem::Read(fd, data, size);
   }
+  long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
+    ++reads;
+    return HostSystem::Map(fd, offset, size, data);
+  }
   // The printer is a file here; nothing goes to a spooler.
   int Spool(int) override { return -EIO; }
 

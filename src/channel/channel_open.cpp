@@ -84,6 +84,10 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   channel.kind = S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device;
   channel.position = channel.end = 0;
   channel.exhausted = false;
+  channel.block = channel.buffer.data();
+  channel.nextOffset = 0;
+  channel.byWindows = operation == Operation::Read;
+  channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
   return true;
 }
@@ -131,6 +135,7 @@ void Io::CloseChannel(TextChannel& channel) {
     return;
   }
   if (channel.mode == ChannelMode::Writing && pending_ == 0) Flush(channel);
+  ReleaseWindow(channel);
   channel.mode = ChannelMode::Closed;
   channel.position = channel.end = 0;
   if (channel.fd < 0 || channel.OnConsole()) return;

@@ -114,6 +114,9 @@ class Io {
   void FailOn(int error, std::uint16_t code);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
   bool Fill(TextChannel& channel);
+  long NextBlock(TextChannel& channel);
+  long NextWindow(TextChannel& channel);
+  void ReleaseWindow(TextChannel& channel);
   bool Writable(TextChannel& channel);
   void Put(TextChannel& channel, std::string_view bytes);
   void Flush(TextChannel& channel);
