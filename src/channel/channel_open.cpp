@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,31 +32,34 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
 
 void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
 
-// Whether the file is one of those kept from writing, each found by its name
-// as a read would find it now.
-bool Io::Kept(const struct stat& file) {
+// The files kept from writing, each found by its name as a read would find
+// it now: one look-up per name.
+std::vector<Io::FileIdentity> Io::KeptFiles() {
+  std::vector<FileIdentity> files;
   for (const std::string& name : keptNames_) {
-    struct stat kept;
-    const std::string path = HostPathOf(name, Operation::Read);
-    if (system_.PathStatus(path.c_str(), kept) == 0 && kept.st_dev == file.st_dev && kept.st_ino == file.st_ino)
-      return true;
+    struct stat found;
+    HostPath(system_, name, nameForm_, LookUp::PlainFile, &found);
+    if (S_ISREG(found.st_mode)) files.push_back({found.st_dev, found.st_ino});
   }
-  return false;
+  return files;
 }
 
-bool Io::KeptAt(const std::string& path) {
-  struct stat info;
-  return system_.PathStatus(path.c_str(), info) == 0 && Kept(info);
+bool Io::Among(const std::vector<FileIdentity>& files, const struct stat& file) {
+  return std::any_of(files.begin(), files.end(),
+                     [&](const FileIdentity& kept) { return kept.device == file.st_dev && kept.inode == file.st_ino; });
 }
 
-// A file kept from writing is not opened for writing: it is looked at before
-// the open and again after it, so that one linked in between is refused too.
+// A file kept from writing is not opened for writing: the path is looked at
+// before the open and the open file after it, so that one linked in between
+// is refused too.
 int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
-  if (writing && KeptAt(path)) return -EACCES;
+  const std::vector<FileIdentity> kept = writing ? KeptFiles() : std::vector<FileIdentity>();
+  struct stat before;
+  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Among(kept, before)) return -EACCES;
   const int fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  if (status == 0 && !(writing && Kept(info))) return fd;
+  if (status == 0 && !(writing && Among(kept, info))) return fd;
   system_.Close(fd);
   return status < 0 ? status : -EACCES;
 }
@@ -148,7 +152,7 @@ void Io::DeleteChannelFile(TextChannel& channel) {
   const std::string path = HostPathOf(channel.name, Operation::Delete);
   struct stat info;
   const int status = system_.PathStatus(path.c_str(), info);
-  if (status == 0 && Kept(info)) {
+  if (status == 0 && Among(KeptFiles(), info)) {
     Fail(Code::AccessDenied);
     return;
   }

@@ -105,8 +105,13 @@ class Io {
  private:
   bool OpenFile(TextChannel& channel, int flags, Operation operation);
   std::string HostPathOf(std::string_view name, Operation operation);
-  bool Kept(const struct stat& file);
-  bool KeptAt(const std::string& path);
+  // A file as the system tells files apart.
+  struct FileIdentity {
+    dev_t device;
+    ino_t inode;
+  };
+  std::vector<FileIdentity> KeptFiles();
+  static bool Among(const std::vector<FileIdentity>& files, const struct stat& file);
   int OpenHost(const std::string& path, int flags, bool writing, struct stat& info);
   void PrepareAppend(TextChannel& channel);
   // Records a failed system call; one given up for a stop request ends the
