@@ -41,6 +41,42 @@ bool Screen::ShowsAtCursor(std::string_view text) const {
   return true;
 }
 
+namespace {
+
+// Bell, backspace, line feed and carriage return act instead of showing.
+bool ActsOn(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+}  // namespace
+
+// Characters that are shown, row by row.
+void Screen::PutCells(std::string_view text) {
+  version_ += text.size();
+  while (!text.empty()) {
+    const std::size_t part = std::min(static_cast<std::size_t>(ScreenColumns - column_ + 1), text.size());
+    Cell* cell = &cells_[row_ - 1][column_ - 1];
+    for (std::size_t i = 0; i < part; ++i) cell[i] = Cell{text[i], attribute_};
+    text.remove_prefix(part);
+    column_ += static_cast<int>(part);
+    if (column_ > ScreenColumns) {
+      column_ = 1;
+      LineFeed();
+    }
+  }
+}
+
+int Screen::Write(std::string_view text) {
+  int bells = 0;
+  while (!text.empty()) {
+    const auto shown = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), ActsOn) - text.begin());
+    PutCells(text.substr(0, shown));
+    text.remove_prefix(shown);
+    if (text.empty()) break;
+    bells += Put(text.front()) ? 1 : 0;
+    text.remove_prefix(1);
+  }
+  return bells;
+}
+
 bool Screen::Put(char c) {
   ++version_;
   switch (c) {
