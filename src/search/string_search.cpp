@@ -64,7 +64,10 @@ void StringSearch(Context& context) {
     ShowSearching(context);
     // Lines before the next occurrence of the query cannot be selected: they
     // are passed over together, the indicator shown and erased once for them.
-    if (io.SkipLinesBefore(s.IndexFile, FirstOccurrence(io.BlockInHand(s.IndexFile), s.Query))) {
+    // With the rest of the block in hand, the line after them is read under
+    // the same indicator: no wait, and no failed read, can fall between.
+    if (io.SkipLinesBefore(s.IndexFile, FirstOccurrence(io.BlockInHand(s.IndexFile), s.Query)) &&
+        (io.BlockInHand(s.IndexFile).empty() || !MoreLines(context))) {
       EraseSearching(context, 11);
       continue;
     }
