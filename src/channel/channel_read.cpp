@@ -95,9 +95,9 @@ bool Io::SkipLinesBefore(TextChannel& channel, std::size_t offset) {
   // The line end must lie wholly in the block: a CR as its last byte may
   // still have its LF in the next one.
   const std::size_t limit = std::min(offset, block.empty() ? 0 : block.size() - 1);
-  const std::size_t last = limit == 0 ? std::string_view::npos : block.rfind('\r', limit - 1);
-  if (last == std::string_view::npos) return false;
-  channel.position += last + 1;
+  const void* lastCr = limit == 0 ? nullptr : ::memrchr(block.data(), '\r', limit);
+  if (lastCr == nullptr) return false;
+  channel.position += static_cast<std::size_t>(static_cast<const char*>(lastCr) - block.data()) + 1;
   if (channel.block[channel.position] == '\n') ++channel.position;
   return true;
 }

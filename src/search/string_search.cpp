@@ -10,30 +10,29 @@
 namespace zok {
 namespace {
 
-// The pairs of neighbouring characters a text holds, hashed to 256 bits. A
-// text can stand in another only if all its pairs are among the other's, so
-// most earlier entries are ruled out without a search.
+// The pairs of neighbouring characters a text holds, hashed to the 64 bits
+// of one word. A text can stand in another only if all its pairs are among
+// the other's, so most earlier entries are ruled out without a search: a
+// reference of 60 characters sets about 38 of the bits, which another
+// reference of its length holds all of about once in 10^8.
 struct PairSet {
-  std::array<std::uint64_t, 4> bits{};
+  std::uint64_t bits = 0;
 
   explicit PairSet(std::string_view text) {
     for (std::size_t i = 1; i < text.size(); ++i) {
-      const unsigned hash = (static_cast<unsigned char>(text[i - 1]) * 31u + static_cast<unsigned char>(text[i])) & 255u;
-      bits[hash >> 6] |= std::uint64_t{1} << (hash & 63);
+      const unsigned hash = static_cast<unsigned char>(text[i - 1]) * 31u + static_cast<unsigned char>(text[i]);
+      bits |= std::uint64_t{1} << (hash & 63);
     }
   }
   PairSet() = default;
-  bool Within(const PairSet& other) const {
-    return ((bits[0] & ~other.bits[0]) | (bits[1] & ~other.bits[1]) | (bits[2] & ~other.bits[2]) |
-            (bits[3] & ~other.bits[3])) == 0;
-  }
+  bool Within(const PairSet& other) const { return (bits & ~other.bits) == 0; }
 };
 
 using FoundPairs = std::array<PairSet, FoundListSize>;
 
 bool AlreadyFound(const ProgramState& s, const FoundPairs& found, const PairSet& line) {
-  for (int i = 0; i < s.HitCount; ++i) {
-    const auto entry = static_cast<std::size_t>(i);
+  const auto entries = static_cast<std::size_t>(s.HitCount);
+  for (std::size_t entry = 0; entry < entries; ++entry) {
     if (line.Within(found[entry]) && FindText(s.CurrentLine, s.FoundList[entry]) > 0) return true;
   }
   return false;
