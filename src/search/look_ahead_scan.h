@@ -14,6 +14,10 @@ namespace zok::scan {
 
 inline constexpr char CtrlZ = 26;
 inline constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+// How far ahead of a step the scans ask for the bytes: a mapped file comes
+// from memory, not the cache, and the processor's own prefetch stops at each
+// page it has not yet touched.
+inline constexpr std::size_t PrefetchAhead = 1024;
 
 // How common a byte is in index text, 0 the rarest: the two rarest bytes of
 // the sought text are the ones the lanes look for.
@@ -71,6 +75,7 @@ std::size_t Occurrence(std::string_view block, std::string_view sought, std::siz
     return NotFound;
   };
   for (; step + test.lastAt + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
+    __builtin_prefetch(data + step + PrefetchAhead);
     const auto low = test.Places(data + step);
     const auto high = test.Places(data + step + Lanes::Width);
     if (!Lanes::Any(Lanes::Or(low, high))) continue;
@@ -118,6 +123,7 @@ std::size_t LineStartWithCode(std::string_view block, char first, char second, s
   };
   std::size_t step = at;
   for (; step + 1 + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
+    __builtin_prefetch(data + step + PrefetchAhead);
     const auto low = places(data + step);
     const auto high = places(data + step + Lanes::Width);
     if (!Lanes::Any(Lanes::Or(low, high))) continue;
