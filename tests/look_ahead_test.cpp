@@ -194,17 +194,21 @@ std::size_t PlainLineStart(const std::string& block, const std::string& code) {
 }
 
 TEST(LookAhead, ScansFindWhatAPlainLoopFinds) {
-  std::mt19937 random(7);
-  const char alphabet[] = {'A', 'B', 'C', '0', '7', '\r', '\n', ' '};
-  for (int round = 0; round < 3000; ++round) {
-    std::string block(static_cast<std::size_t>(random() % 300), ' ');
-    for (char& c : block) c = alphabet[random() % sizeof alphabet];
-    if (round % 3 == 0 && !block.empty()) block[random() % block.size()] = '\x1a';
-    for (const std::string sought : {"A", "AB", "ABC", "CAB0", "BBBBB", "A7\r\nB"})
-      ASSERT_EQ(FirstOccurrence(block, sought), PlainOccurrence(block, sought)) << round << " " << sought;
-    for (const std::string code : {"07", "AB"}) {
-      // A line start at 0 is always a line start; the plain loop counts it too.
-      ASSERT_EQ(FirstLineStartingWith(block, code), PlainLineStart(block, code)) << round << " " << code;
+  // The widest lanes, and the SSE2 lanes, which run only where a processor
+  // has no AVX2.
+  for (const ScanLanes lanes : {ScanLanes::Widest, ScanLanes::Sse2}) {
+    std::mt19937 random(7);
+    const char alphabet[] = {'A', 'B', 'C', '0', '7', '\r', '\n', ' '};
+    for (int round = 0; round < 3000; ++round) {
+      std::string block(static_cast<std::size_t>(random() % 300), ' ');
+      for (char& c : block) c = alphabet[random() % sizeof alphabet];
+      if (round % 3 == 0 && !block.empty()) block[random() % block.size()] = '\x1a';
+      for (const std::string sought : {"A", "AB", "ABC", "CAB0", "BBBBB", "A7\r\nB"})
+        ASSERT_EQ(FirstOccurrence(block, sought, lanes), PlainOccurrence(block, sought)) << round << " " << sought;
+      for (const std::string code : {"07", "AB"}) {
+        // A line start at 0 is always a line start; the plain loop counts it too.
+        ASSERT_EQ(FirstLineStartingWith(block, code, lanes), PlainLineStart(block, code)) << round << " " << code;
+      }
     }
   }
 }

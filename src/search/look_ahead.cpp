@@ -17,11 +17,11 @@ bool StartsWith(std::string_view block, std::size_t at, std::string_view text) {
 
 }  // namespace
 
-std::size_t FirstOccurrence(std::string_view block, std::string_view sought) {
+std::size_t FirstOccurrence(std::string_view block, std::string_view sought, [[maybe_unused]] ScanLanes lanes) {
   if (sought.empty()) return 0;
   std::size_t at = 0;
 #if defined(__x86_64__)
-  if (const std::size_t place = scan::WideOccurrence(block, sought, at); place != NotFound) return place;
+  if (const std::size_t place = scan::WideOccurrence(block, sought, at, lanes); place != NotFound) return place;
 #endif
   for (; at < block.size(); ++at) {
     if (block[at] == CtrlZ || StartsWith(block, at, sought)) return at;
@@ -29,11 +29,12 @@ std::size_t FirstOccurrence(std::string_view block, std::string_view sought) {
   return block.size();
 }
 
-std::size_t FirstLineStartingWith(std::string_view block, std::string_view code) {
+std::size_t FirstLineStartingWith(std::string_view block, std::string_view code,
+                                  [[maybe_unused]] ScanLanes lanes) {
   std::size_t at = 0;
 #if defined(__x86_64__)
   if (code.size() == 2) {
-    const std::size_t place = scan::WideLineStartWithCode(block, code[0], code[1], at);
+    const std::size_t place = scan::WideLineStartWithCode(block, code[0], code[1], at, lanes);
     if (place != NotFound) return place;
   }
 #endif

@@ -35,13 +35,15 @@ bool HasAvx2() {
 
 }  // namespace
 
-std::size_t WideOccurrence(std::string_view block, std::string_view sought, std::size_t& at) {
-  return HasAvx2() ? Avx2Occurrence(block, sought, at) : Occurrence<Sse2Lanes>(block, sought, at);
+std::size_t WideOccurrence(std::string_view block, std::string_view sought, std::size_t& at, ScanLanes lanes) {
+  return lanes == ScanLanes::Widest && HasAvx2() ? Avx2Occurrence(block, sought, at)
+                                                 : Occurrence<Sse2Lanes>(block, sought, at);
 }
 
-std::size_t WideLineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
-  return HasAvx2() ? Avx2LineStartWithCode(block, first, second, at)
-                   : LineStartWithCode<Sse2Lanes>(block, first, second, at);
+std::size_t WideLineStartWithCode(std::string_view block, char first, char second, std::size_t& at,
+                                  ScanLanes lanes) {
+  return lanes == ScanLanes::Widest && HasAvx2() ? Avx2LineStartWithCode(block, first, second, at)
+                                                 : LineStartWithCode<Sse2Lanes>(block, first, second, at);
 }
 
 }  // namespace zok::scan
