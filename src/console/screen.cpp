@@ -32,15 +32,6 @@ void Screen::LineFeed() {
   cells_[ScreenRows - 1].fill(Cell{' ', attribute_});
 }
 
-bool Screen::ShowsAtCursor(std::string_view text) const {
-  if (column_ - 1 + static_cast<int>(text.size()) > ScreenColumns) return false;
-  const auto& row = cells_[row_ - 1];
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (row[static_cast<std::size_t>(column_ - 1) + i] != Cell{text[i], attribute_}) return false;
-  }
-  return true;
-}
-
 namespace {
 
 // Bell, backspace, line feed and carriage return act instead of showing.

@@ -39,8 +39,6 @@ class Screen {
   std::uint8_t TextAttribute() const { return attribute_; }
 
   const Cell& At(int column, int row) const { return cells_[row - 1][column - 1]; }
-  // Whether the text stands from the cursor on in the current attribute, on one row.
-  bool ShowsAtCursor(std::string_view text) const;
   // Counts changes, so a display can tell whether anything is new.
   std::uint64_t Version() const { return version_; }
 

@@ -49,15 +49,13 @@ bool MoreLines(Context& context) {
 
 namespace {
 
-// Writes the indicator's text at its place, the cursor kept. Text that the
-// cells already show is not written again; the write step still ends, so the
-// terminal is brought up to date and a break is noticed as before.
+// Writes the indicator's text at its place, the cursor kept.
 void WriteIndicator(Context& context, std::string_view text) {
   Screen& screen = context.console.screen();
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
   screen.MoveCursor(IndicatorColumn, IndicatorRow);
-  context.io.WritePrompt(context.state.Monitor, screen.ShowsAtCursor(text) ? std::string_view() : text);
+  context.io.WritePrompt(context.state.Monitor, text);
   screen.MoveCursor(column, row);
 }
 
