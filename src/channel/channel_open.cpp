@@ -30,36 +30,73 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
   return HostPath(system_, name, nameForm_, operation == Operation::Read ? LookUp::PlainFile : LookUp::AnyEntry);
 }
 
-void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
+void Io::KeepFromWriting(std::string_view name) {
+  KeptName kept;
+  kept.name = name;
+  kept_.push_back(std::move(kept));
+}
+
+namespace {
+
+// A name that stands for itself in the current directory: no drive, no
+// directory, no character whose host form differs, no case to look for.
+bool PlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == '-';
+  });
+}
+
+}  // namespace
+
+// As a read would find it: a plain file of that very name in the current
+// directory, which only a change to the directory can replace, or what the
+// whole look-up finds.
+void Io::LookUpKept(KeptName& kept) {
+  struct stat found;
+  kept.inWatchedDirectory = PlainName(kept.name) && system_.LinkStatus(kept.name.c_str(), found) == 0 &&
+                            S_ISREG(found.st_mode);
+  if (!kept.inWatchedDirectory) HostPath(system_, kept.name, nameForm_, LookUp::PlainFile, &found);
+  kept.found = S_ISREG(found.st_mode);
+  kept.file = {found.st_dev, found.st_ino};
+}
 
 // The files kept from writing, each found by its name as a read would find
-// it now: one look-up per name.
+// it now. While the current directory is watched and has not changed, the
+// names of plain files in it find what they found before; the others are
+// looked up every time.
 std::vector<Io::FileIdentity> Io::KeptFiles() {
+  struct stat here;
+  const bool known = system_.PathStatus(".", here) == 0 && watching_ && watched_.Of(here) &&
+                     !system_.DirectoryChanged();
+  if (!known) {
+    // The watch begins before the look-ups, so that no change during them
+    // goes unseen.
+    watching_ = system_.WatchDirectory() == 0 && system_.PathStatus(".", here) == 0;
+    watched_ = {here.st_dev, here.st_ino};
+  }
   std::vector<FileIdentity> files;
-  for (const std::string& name : keptNames_) {
-    struct stat found;
-    HostPath(system_, name, nameForm_, LookUp::PlainFile, &found);
-    if (S_ISREG(found.st_mode)) files.push_back({found.st_dev, found.st_ino});
+  for (KeptName& kept : kept_) {
+    if (!known || !kept.inWatchedDirectory) LookUpKept(kept);
+    if (kept.found) files.push_back(kept.file);
   }
   return files;
 }
 
 bool Io::Among(const std::vector<FileIdentity>& files, const struct stat& file) {
-  return std::any_of(files.begin(), files.end(),
-                     [&](const FileIdentity& kept) { return kept.device == file.st_dev && kept.inode == file.st_ino; });
+  return std::any_of(files.begin(), files.end(), [&](const FileIdentity& kept) { return kept.Of(file); });
 }
 
 // A file kept from writing is not opened for writing: the path is looked at
-// before the open and the open file after it, so that one linked in between
-// is refused too.
+// before the open and the open file after it, each against the kept files as
+// found then, so that one linked in between is refused too.
 int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
-  const std::vector<FileIdentity> kept = writing ? KeptFiles() : std::vector<FileIdentity>();
   struct stat before;
-  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Among(kept, before)) return -EACCES;
+  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Among(KeptFiles(), before)) return -EACCES;
   const int fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  if (status == 0 && !(writing && Among(kept, info))) return fd;
+  if (status == 0 && !(writing && Among(KeptFiles(), info))) return fd;
   system_.Close(fd);
   return status < 0 ? status : -EACCES;
 }

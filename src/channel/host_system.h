@@ -9,6 +9,9 @@ namespace zok {
 class HostSystem : public System {
  public:
   HostSystem();
+  ~HostSystem() override;
+  HostSystem(const HostSystem&) = delete;
+  HostSystem& operator=(const HostSystem&) = delete;
   int Open(const char* path, int flags, mode_t mode) override;
   long Read(int fd, void* data, std::size_t size) override;
   long ReadAt(int fd, void* data, std::size_t size, off_t offset) override;
@@ -25,6 +28,11 @@ class HostSystem : public System {
   int Spool(int fd) override;
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
   void Unmap(const char* data, std::size_t size) override;
+  int WatchDirectory() override;
+  bool DirectoryChanged() override;
+
+ private:
+  int notify_ = -1;  // the inotify descriptor of the watch, once there is one
 };
 
 }  // namespace zok
