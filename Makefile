@@ -3,46 +3,63 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+RUN_BUILD ?= build-run
 PACKAGE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
+BENCH_BUILD ?= build-bench
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS = index_bytes session
 
-.PHONY: run test deps build build-asan package clean
+.PHONY: run run-build test test-deps build build-asan package clean
 .PHONY: fuzz fuzz-build fuzz-smoke
 
-run: build
-	cd samples && ../$(BUILD)/zoksearch
+# The program in a scratch copy of the sample indexes, where its report
+# files land too; the index files are copied afresh each time.
+run: run-build
+	mkdir -p $(RUN_BUILD)/samples
+	cp samples/ZOK[0-9][0-9][0-9][0-9] $(RUN_BUILD)/samples/
+	cd $(RUN_BUILD)/samples && ../zoksearch
 
-test: deps
-	$(MAKE) build build-asan
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
-	ctest --test-dir $(ASAN_BUILD) --output-on-failure -j $(JOBS)
-	$(MAKE) fuzz-smoke
-
-deps:
+# The two programs alone, from the build packages alone.
+run-build:
 	@sh tools/install-deps
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF
+	cmake --build $(RUN_BUILD) -j $(JOBS) --target zoksearch zokindex-check
 
-build: deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo
+# Both builds and the fuzz targets, then every test of them; the last line
+# sums up.
+test: test-deps
+	$(MAKE) build build-asan fuzz-build
+	JOBS=$(JOBS) sh tools/run-tests "$(BUILD) tests=$(BUILD)" "$(ASAN_BUILD) tests=$(ASAN_BUILD)" \
+	  "fuzz smoke runs=$(FUZZ_BUILD)/fuzz"
+
+test-deps:
+	@sh tools/install-deps --test
+
+build: test-deps
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_WERROR=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
-build-asan: deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON
+build-asan: test-deps
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DZOK_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
-# A Release build without the tests, packed as $(PACKAGE_BUILD)/zoksearch_<version>_<arch>.deb.
+# A Release build without the tests, packed as $(PACKAGE_BUILD)/zoksearch_<version>_<arch>.deb,
+# with Debian's hardening flags (fortified calls, stack protector, full RELRO).
+DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package:
 	@sh tools/install-deps --package
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF \
+	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
+	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 
 # The libFuzzer targets of fuzz/, built with clang and the sanitizers.
 fuzz-build:
 	@sh tools/install-deps --fuzz
-	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_FUZZ=ON -DZOK_TESTS=OFF \
+	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_FUZZ=ON -DZOK_TESTS=OFF -DZOK_WERROR=ON \
 	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
 
@@ -60,12 +77,10 @@ fuzz: fuzz-build
 	done
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(PACKAGE_BUILD)
-	rm -rf $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
 
 # Speed and memory of the program against grep, rg and cat, and its inner
 # loops; the tables go to bench/results.md.
-BENCH_BUILD ?= build-bench
 .PHONY: bench
 bench:
 	python3 bench/run --build $(BENCH_BUILD)

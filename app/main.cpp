@@ -6,7 +6,6 @@
 #include "channel/host_system.h"
 #include "curses/curses_terminal.h"
 #include "driver/driver.h"
-#include "program/command_line.h"
 
 int main(int argc, char** argv) {
   if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, stdout, stderr))

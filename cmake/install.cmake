@@ -3,29 +3,39 @@ include(GNUInstallDirs)
 
 install(TARGETS zoksearch zokindex-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 
-# Manual pages go out compressed, as Debian expects; man reads both forms.
+# Manual pages and the changelog go out compressed, as Debian expects; -n
+# keeps name and time out of the bytes.
 find_program(ZOK_GZIP gzip REQUIRED)
-set(ZOK_MAN_PAGES zoksearch.1 zokindex-check.1)
-set(ZOK_MAN_OUTPUTS)
-foreach(page IN LISTS ZOK_MAN_PAGES)
-  set(source ${PROJECT_SOURCE_DIR}/man/${page})
-  set(output ${PROJECT_BINARY_DIR}/man/${page}.gz)
+set(ZOK_COMPRESSED_OUTPUTS)
+function(zok_compress source output)
+  get_filename_component(folder ${output} DIRECTORY)
   add_custom_command(
     OUTPUT ${output}
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${PROJECT_BINARY_DIR}/man
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}
     COMMAND ${ZOK_GZIP} -9 -n -c ${source} > ${output}
     DEPENDS ${source}
-    COMMENT "Compressing manual page ${page}"
+    COMMENT "Compressing ${source}"
     VERBATIM)
-  list(APPEND ZOK_MAN_OUTPUTS ${output})
+  set(ZOK_COMPRESSED_OUTPUTS ${ZOK_COMPRESSED_OUTPUTS} ${output} PARENT_SCOPE)
+endfunction()
+
+set(ZOK_MAN_OUTPUTS)
+foreach(page zoksearch.1 zokindex-check.1)
+  zok_compress(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  list(APPEND ZOK_MAN_OUTPUTS ${PROJECT_BINARY_DIR}/man/${page}.gz)
 endforeach()
-add_custom_target(man-pages ALL DEPENDS ${ZOK_MAN_OUTPUTS})
 install(FILES ${ZOK_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+
+set(ZOK_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog.gz)
+zok_compress(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${ZOK_CHANGELOG})
+add_custom_target(compressed-docs ALL DEPENDS ${ZOK_COMPRESSED_OUTPUTS})
 
 # The invented sample indexes, to try the program with.
 file(GLOB ZOK_SAMPLE_INDEXES ${PROJECT_SOURCE_DIR}/samples/ZOK[0-9][0-9][0-9][0-9])
 install(FILES ${ZOK_SAMPLE_INDEXES} DESTINATION ${CMAKE_INSTALL_DATADIR}/zoksearch/samples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md DESTINATION ${CMAKE_INSTALL_DOCDIR})
+install(FILES ${PROJECT_SOURCE_DIR}/README.md ${ZOK_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence, where Debian looks for a package's copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_PACKAGE_NAME zoksearch)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

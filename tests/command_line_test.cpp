@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "program/command_line.h"
+#include "driver/driver.h"
 
 namespace zok {
 namespace {
@@ -73,18 +73,6 @@ TEST(CommandLine, HelpShowsTheUsageOnStandardOutput) {
   EXPECT_NE(answer.out.find("--version"), std::string::npos);
   EXPECT_NE(answer.out.find("ZOK_PRINTER"), std::string::npos);
   EXPECT_EQ(answer.err, "");
-}
-
-TEST(CommandLine, AnyOtherArgumentsAreAUsageErrorOnStandardError) {
-  const std::vector<std::vector<const char*>> cases = {
-      {"-h"}, {"--Version"}, {"ZOK1990"}, {""}, {"--help", "--version"}, {"--version", "x"}};
-  const std::string usage = Call({"--help"}).out;
-  for (const auto& arguments : cases) {
-    const Answer answer = Call(arguments);
-    EXPECT_EQ(answer.exitCode, 2) << arguments[0];
-    EXPECT_EQ(answer.out, "") << arguments[0];
-    EXPECT_EQ(answer.err, usage) << arguments[0];
-  }
 }
 
 }  // namespace

@@ -179,7 +179,8 @@ TEST(IndexCheck, ListsTheFirstLinesAndCountsTheRest) {
   EXPECT_EQ(check.badTopic.first, Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
   EXPECT_EQ(CheckReport("ZOK1990", check),
             "ZOK1990: 15 lines\n"
-            "  topic code not two digits 01 to 63: 15 lines: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 5 more\n");
+            "  topic code not two digits 01 to 63: 15 lines: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 5 more\n"
+            "    to mend: begin each line with its topic's two digits and a blank; remove empty lines\n");
 }
 
 TEST(IndexCheck, ReportNamesEveryProblemOfAFile) {
@@ -189,10 +190,15 @@ TEST(IndexCheck, ReportNamesEveryProblemOfAFile) {
   EXPECT_EQ(CheckReport("ZOK1990", check),
             "ZOK1990: 4 lines\n"
             "  topic code not two digits 01 to 63: 1 line: 2\n"
+            "    to mend: begin each line with its topic's two digits and a blank; remove empty lines\n"
             "  longer than 255 characters, cut: 1 line: 3\n"
+            "    to mend: shorten each line to 255 characters, the reference to 252\n"
             "  lower-case letters in the article reference, never found: 1 line: 2\n"
+            "    to mend: write references in capitals: perl -pi -e 's/^(...)(.*)/$1\\U$2/' ZOK1990\n"
             "  lone LF inside the line, not a line end: 1 line, 1 LF: 4\n"
-            "  a Ctrl-Z ends the file after line 4: the 9 bytes after it are never read\n");
+            "    to mend: the lines must end in CR LF; convert with: unix2dos ZOK1990\n"
+            "  a Ctrl-Z ends the file after line 4: the 9 bytes after it are never read\n"
+            "    to mend: if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\\x1a//g' ZOK1990\n");
   EXPECT_EQ(CheckReport("ZOK1991", checker.Check("01 OK\r\n", "ZOK1991")), "ZOK1991: 1 line, no problems\n");
 }
 
@@ -285,7 +291,8 @@ TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
   EXPECT_EQ(both.out,
             "ZOK1990: 1 line, no problems\n"
             "ZOK1991: 1 line\n"
-            "  lower-case letters in the article reference, never found: 1 line: 1\n");
+            "  lower-case letters in the article reference, never found: 1 line: 1\n"
+            "    to mend: write references in capitals: perl -pi -e 's/^(...)(.*)/$1\\U$2/' ZOK1991\n");
   EXPECT_EQ(both.err, "zokindex-check: ZOK1977: cannot be read: error 002, file not found\n");
 }
 

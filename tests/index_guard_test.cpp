@@ -125,5 +125,20 @@ TEST(IndexFileAsReport, NoStepWritesOrDeletesAKeptFile) {
   EXPECT_EQ(rig.folder.Read("ZOK1991"), "");
 }
 
+// ZOK_PRINTER naming an index file, by a link too: the printer fails as a
+// printer does (code 160) and the index file keeps every byte.
+TEST(IndexFileAsPrinter, IsRefusedAtTheFirstPrintedLine) {
+  for (const std::string printer : {"ZOK1990", "link.sch"}) {
+    SCOPED_TRACE(printer);
+    Session session;
+    Fill(session.folder);
+    session.settings.printerPath = printer;
+    session.keys.Type("  pt01\r\re");
+    const ProgramStop stop = session.Run();
+    EXPECT_EQ(stop.exitCode, 160) << stop.message;
+    ExpectIndexFilesKept(session.folder);
+  }
+}
+
 }  // namespace
 }  // namespace zok::testing

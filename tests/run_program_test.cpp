@@ -64,7 +64,7 @@ TEST(RunAndReport, AFailureThatIsNoStopGivesTheTerminalBackAndEndsWithStatus1) {
   EXPECT_EQ(outcome.err, "zoksearch: stopped by an internal failure: std::bad_alloc\n");
 }
 
-TEST(RunAndReport, ARunTimeErrorGoesToStandardOutputWithItsCodeAsStatus) {
+TEST(RunAndReport, ARunTimeErrorGoesToStandardOutputWithItsCodeAsStatusAndItsMeaningToStandardError) {
   ScratchFolder folder;
   folder.Write("ZOK1990", IndexFile({"01 A DIPOLE"}));
   ScriptedTerminal terminal("  fnodir\\out.sch\r");
@@ -73,7 +73,7 @@ TEST(RunAndReport, ARunTimeErrorGoesToStandardOutputWithItsCodeAsStatus) {
   EXPECT_TRUE(terminal.Finished());
   EXPECT_TRUE(std::regex_match(outcome.out, std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
       << outcome.out;
-  EXPECT_EQ(outcome.err, "");
+  EXPECT_EQ(outcome.err, "zoksearch: run-time error 003: path not found: nodir\\out.sch\n");
 }
 
 TEST(RunProgram, AScriptThatRunsOutStillGivesTheTerminalBack) {

@@ -104,21 +104,22 @@ int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& 
 bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   if (channel.mode != ChannelMode::Closed) CloseChannel(channel);
   if (!channel.bound) {
-    Fail(Code::NotBound);
+    Fail(channel, Code::NotBound);
     return false;
   }
+  if (!streamName_.empty() && channel.name.View() == streamName_) return OpenStream(channel, operation);
   const std::string path = HostPathOf(channel.name, operation);
   struct stat info;
   const int fd = OpenHost(path, flags, operation != Operation::Read, info);
   if (fd < 0) {
-    FailOn(-fd, ResultCodeFor(-fd, operation, -fd == ENOENT && MissingDirectory(system_, path)));
+    FailOn(channel, -fd, ResultCodeFor(-fd, operation, -fd == ENOENT && MissingDirectory(system_, path)));
     return false;
   }
   if (S_ISDIR(info.st_mode) || (operation == Operation::Read && !S_ISREG(info.st_mode))) {
     // Only plain files are read: a directory, FIFO or device of an index
     // file's name would hang or mislead a search.
     system_.Close(fd);
-    Fail(Code::AccessDenied);
+    Fail(channel, Code::AccessDenied);
     return false;
   }
   channel.fd = fd;
@@ -139,7 +140,7 @@ void Io::OpenForReading(TextChannel& channel) { OpenFile(channel, O_RDONLY, Oper
 void Io::OpenForWriting(TextChannel& channel) {
   if (OpenFile(channel, O_WRONLY | O_CREAT, Operation::Write) && channel.kind == TargetKind::DiskFile) {
     const int emptied = system_.Truncate(channel.fd, 0);
-    if (emptied < 0) Fail(ResultCodeFor(-emptied, Operation::Write));
+    if (emptied < 0) Fail(channel, ResultCodeFor(-emptied, Operation::Write));
   }
 }
 
@@ -152,14 +153,14 @@ void Io::OpenForAppending(TextChannel& channel) {
 void Io::PrepareAppend(TextChannel& channel) {
   const long size = system_.SeekEnd(channel.fd);
   if (size < 0) {
-    Fail(ResultCodeFor(static_cast<int>(-size), Operation::Read));
+    Fail(channel, ResultCodeFor(static_cast<int>(-size), Operation::Read));
     return;
   }
   const long start = size > static_cast<long>(AppendWindow) ? size - static_cast<long>(AppendWindow) : 0;
   char tail[AppendWindow];
   const long got = system_.ReadAt(channel.fd, tail, static_cast<std::size_t>(size - start), start);
   if (got < 0) {
-    Fail(ResultCodeFor(static_cast<int>(-got), Operation::Read));
+    Fail(channel, ResultCodeFor(static_cast<int>(-got), Operation::Read));
     return;
   }
   const void* ctrlZ = std::memchr(tail, CtrlZ, static_cast<std::size_t>(got));
@@ -167,12 +168,12 @@ void Io::PrepareAppend(TextChannel& channel) {
   const long cut = start + (static_cast<const char*>(ctrlZ) - tail);
   const int truncated = system_.Truncate(channel.fd, cut);
   const long moved = truncated < 0 ? truncated : system_.SeekEnd(channel.fd);
-  if (moved < 0) Fail(ResultCodeFor(static_cast<int>(-moved), Operation::Write));
+  if (moved < 0) Fail(channel, ResultCodeFor(static_cast<int>(-moved), Operation::Write));
 }
 
 void Io::CloseChannel(TextChannel& channel) {
   if (channel.mode == ChannelMode::Closed) {
-    Fail(Code::NotOpen);
+    Fail(channel, Code::NotOpen);
     return;
   }
   if (channel.mode == ChannelMode::Writing && pending_ == 0) Flush(channel);
@@ -180,9 +181,9 @@ void Io::CloseChannel(TextChannel& channel) {
   channel.mode = ChannelMode::Closed;
   channel.position = channel.end = 0;
   if (channel.fd < 0 || channel.OnConsole()) return;
-  const int closed = system_.Close(channel.fd);
+  const int closed = channel.kind == TargetKind::Stream ? 0 : system_.Close(channel.fd);
   channel.fd = -1;
-  if (closed < 0) Fail(ResultCodeFor(-closed, Operation::Close));
+  if (closed < 0) Fail(channel, ResultCodeFor(-closed, Operation::Close));
 }
 
 void Io::DeleteChannelFile(TextChannel& channel) {
@@ -190,27 +191,37 @@ void Io::DeleteChannelFile(TextChannel& channel) {
   struct stat info;
   const int status = system_.PathStatus(path.c_str(), info);
   if (status == 0 && Among(KeptFiles(), info)) {
-    Fail(Code::AccessDenied);
+    Fail(channel, Code::AccessDenied);
     return;
   }
   // Only a plain file is removed: a device node or FIFO of that name stays.
   if (status == 0 && !S_ISREG(info.st_mode)) return;
   const int removed = status < 0 ? status : system_.Unlink(path.c_str());
   if (removed < 0)
-    Fail(ResultCodeFor(-removed, Operation::Delete, -removed == ENOENT && MissingDirectory(system_, path)));
+    Fail(channel,
+         ResultCodeFor(-removed, Operation::Delete, -removed == ENOENT && MissingDirectory(system_, path)));
 }
 
 WriteMark Io::MarkEnd(TextChannel& channel) {
   if (channel.mode != ChannelMode::Writing || channel.kind != TargetKind::DiskFile) return {};
   const long end = system_.SeekEnd(channel.fd);
   if (end < 0) {
-    Fail(ResultCodeFor(static_cast<int>(-end), Operation::Read));
+    Fail(channel, ResultCodeFor(static_cast<int>(-end), Operation::Read));
     return {};
   }
   return {end + static_cast<long>(channel.end)};
 }
 
 void Io::TakeBackSince(TextChannel& channel, WriteMark mark) {
+  // What went to a stream cannot be taken back; the whole lines it still
+  // holds follow, so that its output ends with a whole line.
+  if (channel.kind == TargetKind::Stream) {
+    if (channel.mode == ChannelMode::Writing) Flush(channel);
+    channel.fd = -1;
+    channel.mode = ChannelMode::Closed;
+    channel.position = channel.end = 0;
+    return;
+  }
   int fd = channel.fd;
   channel.fd = -1;
   channel.mode = ChannelMode::Closed;

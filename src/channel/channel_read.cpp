@@ -71,7 +71,7 @@ bool Io::Fill(TextChannel& channel) {
   const long got = NextBlock(channel);
   channel.position = 0;
   channel.end = got > 0 ? static_cast<std::size_t>(got) : 0;
-  if (got < 0) FailOn(static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
+  if (got < 0) FailOn(channel, static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
   if (got <= 0) channel.exhausted = true;
   return got > 0;
 }
@@ -79,7 +79,7 @@ bool Io::Fill(TextChannel& channel) {
 bool Io::AtEndOfFile(TextChannel& channel) {
   if (pending_ != 0) return false;
   if (channel.mode != ChannelMode::Reading) {
-    Fail(Code::NotOpenForReading);
+    Fail(channel, Code::NotOpenForReading);
     return false;
   }
   return !Fill(channel) || channel.block[channel.position] == CtrlZ;
@@ -108,14 +108,14 @@ std::uint64_t Io::BytesNotConsumed(TextChannel& channel) {
   if (channel.byWindows) {
     struct stat info;
     const int status = system_.Status(channel.fd, info);
-    if (status < 0) FailOn(-status, ResultCodeFor(-status, Operation::Read));
+    if (status < 0) FailOn(channel, -status, ResultCodeFor(-status, Operation::Read));
     const auto size = static_cast<std::uint64_t>(info.st_size);
     return status < 0 || size <= channel.nextOffset ? bytes : bytes + size - channel.nextOffset;
   }
   std::array<char, 4096> rest;
   for (;;) {
     const long got = system_.Read(channel.fd, rest.data(), rest.size());
-    if (got < 0) FailOn(static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
+    if (got < 0) FailOn(channel, static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
     if (got <= 0) return bytes;
     bytes += static_cast<std::uint64_t>(got);
   }
@@ -124,7 +124,7 @@ std::uint64_t Io::BytesNotConsumed(TextChannel& channel) {
 std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity) {
   if (pending_ != 0) return 0;
   if (channel.mode != ChannelMode::Reading) {
-    Fail(Code::NotOpenForReading);
+    Fail(channel, Code::NotOpenForReading);
     return 0;
   }
   if (channel.kind == TargetKind::Keyboard) {

@@ -7,7 +7,7 @@ namespace zok {
 bool Io::Writable(TextChannel& channel) {
   if (pending_ != 0) return false;
   if (channel.mode != ChannelMode::Writing) {
-    Fail(Code::NotOpenForWriting);
+    Fail(channel, Code::NotOpenForWriting);
     return false;
   }
   return true;
@@ -48,7 +48,7 @@ void Io::EndWrite(TextChannel& channel) {
   if (!Writable(channel)) return;
   if (channel.kind == TargetKind::Monitor) {
     console_.EndStep();
-  } else if (channel.kind != TargetKind::DiskFile) {
+  } else if (channel.kind != TargetKind::DiskFile && channel.kind != TargetKind::Stream) {
     Flush(channel);
   }
 }
@@ -60,24 +60,36 @@ void Io::Flush(TextChannel& channel) {
   channel.end = 0;
 }
 
-// A device may take the bytes in parts (a FIFO that is nearly full) and gets
-// the rest after them; a disk file that takes fewer is full.
 void Io::WriteOut(TextChannel& channel, const char* data, std::size_t size) {
+  if (channel.kind == TargetKind::Stream) {
+    WriteStream(channel, data, size);
+  } else {
+    WriteAll(channel, data, size);
+  }
+}
+
+// A device or stream may take the bytes in parts (a FIFO or pipe that is
+// nearly full) and gets the rest after them; a disk file that takes fewer is
+// full. It writes while a failure is pending too: a stop passes on what a
+// stream holds.
+bool Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size) {
   while (size > 0) {
     const long written = system_.Write(channel.fd, data, size);
     if (written < 0) {
       const int error = static_cast<int>(-written);
-      FailOn(error, channel.kind == TargetKind::Printer ? Code::WriteFault : ResultCodeFor(error, Operation::Write));
-      return;
+      FailOn(channel, error,
+             channel.kind == TargetKind::Printer ? Code::WriteFault : ResultCodeFor(error, Operation::Write));
+      return false;
     }
     if (channel.kind == TargetKind::DiskFile && static_cast<std::size_t>(written) < size) {
-      Fail(Code::DiskFull);
-      return;
+      Fail(channel, Code::DiskFull);
+      return false;
     }
-    if (written == 0) return;  // a device that takes no more is not failing
+    if (written == 0) return true;  // a device that takes no more is not failing
     data += written;
     size -= static_cast<std::size_t>(written);
   }
+  return true;
 }
 
 void Io::WriteLine(TextChannel& channel, std::string_view text, StepLocation where) {

@@ -35,11 +35,25 @@ struct WriteMark {
   long offset = -1;
 };
 
+// How a stream takes the bytes of its channel: the line ends CR LF as in a
+// report file or LF alone, and codes 128 to 255 as they stand or as the
+// UTF-8 of the glyphs the screen shows for them.
+struct StreamForm {
+  bool crlf = true;
+  bool utf8 = false;
+};
+
 class Io {
  public:
   // printerPath names a device or file for the printer; empty means the
   // print spooler. nameForm says how typed names are written on the system.
   Io(Console& console, System& system, std::string printerPath, NameForm nameForm = NameForm::Bytes);
+
+  // A descriptor the program was given open, such as standard output: a
+  // channel bound to the name writes there instead of to a file. Opening it
+  // opens, reads back and cuts nothing, closing passes the bytes on and
+  // leaves the descriptor open (channel_stream.cpp).
+  void AttachStream(std::string_view name, int fd, StreamForm form);
 
   // Opening and closing (channel_open.cpp).
   // Binds a console channel or the printer, open for the whole run; the
@@ -97,7 +111,8 @@ class Io {
   // The failure convention and the stops (run_time_error.cpp).
   std::uint16_t LastIOResult();
   std::uint16_t PendingResult() const { return pending_; }
-  void Fail(std::uint16_t code) { pending_ = code; }
+  // Records a failure of a step on the channel, and the file it names.
+  void Fail(const TextChannel& channel, std::uint16_t code);
   void CheckIO(StepLocation where = StepLocation::Here());
   [[noreturn]] void StopProgram(int exitCode);
   [[noreturn]] void RunTimeError(std::uint16_t code, StepLocation where);
@@ -127,7 +142,7 @@ class Io {
   void PrepareAppend(TextChannel& channel);
   // Records a failed system call; one given up for a stop request ends the
   // program with the Ctrl-Break stop instead.
-  void FailOn(int error, std::uint16_t code);
+  void FailOn(const TextChannel& channel, int error, std::uint16_t code);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
   bool Fill(TextChannel& channel);
   long NextBlock(TextChannel& channel);
@@ -138,6 +153,9 @@ class Io {
   void Flush(TextChannel& channel);
   void WriteOut(TextChannel& channel, const char* data, std::size_t size);
   bool OpenPrinter(TextChannel& printer);
+  bool OpenStream(TextChannel& channel, Operation operation);
+  void WriteStream(const TextChannel& channel, const char* data, std::size_t size);
+  bool WriteAll(const TextChannel& channel, const char* data, std::size_t size);
 
   Console& console_;
   System& system_;
@@ -149,6 +167,10 @@ class Io {
   bool watching_ = false;
   FileIdentity watched_;
   std::uint16_t pending_ = 0;
+  std::string failedFile_;
+  std::string streamName_;  // empty while no stream is attached
+  int streamFd_ = -1;
+  StreamForm streamForm_;
 };
 
 // The run-time error line for a code and a step's location.

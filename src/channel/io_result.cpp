@@ -1,8 +1,24 @@
 #include "channel/io_result.h"
 
 #include <cerrno>
+#include <cstdio>
 
 namespace zok {
+
+std::string_view CodeMeaning(std::uint16_t code) {
+  for (const ResultMeaning& entry : ResultMeanings) {
+    if (entry.code == code) return entry.meaning;
+  }
+  return "input or output failure";
+}
+
+std::string RunTimeErrorExplanation(std::uint16_t code, std::string_view file) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(code));
+  std::string text = "run-time error " + std::string(number) + ": " + std::string(CodeMeaning(code));
+  if (!file.empty()) text += ": " + std::string(file);
+  return text;
+}
 
 std::uint16_t ResultCodeFor(int error, Operation operation, bool missingDirectory) {
   switch (error) {

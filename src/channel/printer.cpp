@@ -6,12 +6,12 @@ namespace zok {
 // The printer file or the spooler's job file, opened at the first write.
 bool Io::OpenPrinter(TextChannel& printer) {
   if (printer.fd >= 0) return true;
-  const int fd = printerPath_.empty()
-                     ? system_.TempFile()
-                     : system_.Open(printerPath_.c_str(), O_WRONLY | O_CREAT | O_APPEND | ChannelOpenFlags,
-                                    NewFileMode);
+  // A printer file is opened as a report file is: never an index file.
+  struct stat info;
+  const int fd = printerPath_.empty() ? system_.TempFile()
+                                      : OpenHost(printerPath_, O_WRONLY | O_CREAT | O_APPEND, true, info);
   if (fd < 0) {
-    FailOn(-fd, Code::WriteFault);
+    FailOn(printer, -fd, Code::WriteFault);
     return false;
   }
   printer.fd = fd;
@@ -27,9 +27,9 @@ void Io::EndPrinterJob(TextChannel& printer) {
   printer.fd = -1;
   // A stop while the spooler takes the job leaves the whole job to it.
   if (spooled < 0) {
-    FailOn(-spooled, Code::WriteFault);
+    FailOn(printer, -spooled, Code::WriteFault);
   } else if (closed < 0) {
-    Fail(Code::WriteFault);
+    Fail(printer, Code::WriteFault);
   }
 }
 

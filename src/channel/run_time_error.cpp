@@ -19,15 +19,25 @@ unsigned FileNumber(const char* path) {
 
 }  // namespace
 
+void Io::Fail(const TextChannel& channel, std::uint16_t code) {
+  pending_ = code;
+  if (channel.kind != TargetKind::Printer) {
+    failedFile_ = channel.name.View();
+  } else {
+    failedFile_ = printerPath_.empty() ? "the printer (print spooler lp)" : printerPath_;
+  }
+}
+
 std::uint16_t Io::LastIOResult() {
   const std::uint16_t code = pending_;
   pending_ = 0;
+  failedFile_.clear();
   return code;
 }
 
-void Io::FailOn(int error, std::uint16_t code) {
+void Io::FailOn(const TextChannel& channel, int error, std::uint16_t code) {
   if (error == EINTR) console_.ActOnBreak();
-  Fail(code);
+  Fail(channel, code);
 }
 
 void Io::CheckIO(StepLocation where) {
@@ -37,7 +47,8 @@ void Io::CheckIO(StepLocation where) {
 void Io::StopProgram(int exitCode) { throw ProgramStop{exitCode, {}}; }
 
 void Io::RunTimeError(std::uint16_t code, StepLocation where) {
-  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where)};
+  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where),
+                    RunTimeErrorExplanation(code, failedFile_)};
 }
 
 std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where) {

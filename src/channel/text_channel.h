@@ -10,7 +10,9 @@
 namespace zok {
 
 enum class ChannelMode : std::uint8_t { Closed, Reading, Writing };
-enum class TargetKind : std::uint8_t { Keyboard, Monitor, Printer, Device, DiskFile };
+// A Stream is a descriptor the program was given (standard output): written
+// in blocks like a disk file, never read back, cut or closed.
+enum class TargetKind : std::uint8_t { Keyboard, Monitor, Printer, Device, DiskFile, Stream };
 
 // Files are read and written in large blocks; only the rules of lines,
 // Ctrl-Z and appending are visible to the user, never the block size.

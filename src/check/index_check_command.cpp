@@ -3,7 +3,7 @@
 
 #include "channel/host_system.h"
 #include "check/index_check.h"
-#include "console/scripted_terminal.h"
+#include "console/null_terminal.h"
 #include "program/command_line.h"
 #include "program/version.h"
 
@@ -41,8 +41,8 @@ int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* 
     return UsageError;
   }
   // The channel steps need a console; nothing here reads keys or shows a
-  // screen, and a scripted terminal without keys would fail loudly if it did.
-  ScriptedTerminal terminal;
+  // screen.
+  NullTerminal terminal;
   Console console(terminal, 7);
   HostSystem system;
   Io io(console, system, {});

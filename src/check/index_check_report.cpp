@@ -22,17 +22,17 @@ std::string CtrlZLine(const IndexCheck& check) {
          (check.unreadBytes == 1 ? " byte" : " bytes") + " after it are never read\n";
 }
 
-std::string_view CodeMeaning(std::uint16_t code) {
-  switch (code) {
-    case Code::FileNotFound: return "file not found";
-    case Code::PathNotFound: return "path not found";
-    case Code::TooManyFiles: return "too many open files";
-    case Code::AccessDenied: return "access denied, or not a plain file";
-    case Code::ReadFault: return "read fault";
-    case Code::GeneralFailure: return "general failure";
-    default: return "input or output failure";
-  }
+// The name as one word of a shell command: quoted unless it is plain.
+std::string ShellWord(std::string_view name) {
+  constexpr std::string_view Plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-+";
+  if (!name.empty() && name.find_first_not_of(Plain) == std::string_view::npos) return std::string(name);
+  std::string word = "'";
+  for (char c : name) word += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return word + "'";
 }
+
+// How to mend one kind of problem, on the line below it.
+std::string MendLine(std::string_view how) { return "    to mend: " + std::string(how) + "\n"; }
 
 }  // namespace
 
@@ -40,14 +40,29 @@ std::string CheckReport(std::string_view name, const IndexCheck& check) {
   std::string text = std::string(name) + ": " + Lines(check.lines);
   if (!HasProblems(check)) return text + ", no problems\n";
   text += "\n";
-  if (check.badTopic.count > 0) text += ProblemLine("topic code not two digits 01 to 63", check.badTopic);
-  if (check.cut.count > 0) text += ProblemLine("longer than 255 characters, cut", check.cut);
-  if (check.lowerCase.count > 0)
+  const std::string file = ShellWord(name);
+  if (check.badTopic.count > 0) {
+    text += ProblemLine("topic code not two digits 01 to 63", check.badTopic);
+    text += MendLine("begin each line with its topic's two digits and a blank; remove empty lines");
+  }
+  if (check.cut.count > 0) {
+    text += ProblemLine("longer than 255 characters, cut", check.cut);
+    text += MendLine("shorten each line to 255 characters, the reference to 252");
+  }
+  if (check.lowerCase.count > 0) {
     text += ProblemLine("lower-case letters in the article reference, never found", check.lowerCase);
-  if (check.loneLineFeeds.count > 0)
+    text += MendLine(R"(write references in capitals: perl -pi -e 's/^(...)(.*)/$1\U$2/' )" + file);
+  }
+  if (check.loneLineFeeds.count > 0) {
     text += ProblemLine("lone LF inside the line, not a line end", check.loneLineFeeds,
                         ", " + std::to_string(check.lineFeeds) + " LF");
-  if (check.unreadBytes > 0) text += CtrlZLine(check);
+    text += MendLine("the lines must end in CR LF; convert with: unix2dos " + file);
+  }
+  if (check.unreadBytes > 0) {
+    text += CtrlZLine(check);
+    text += MendLine(R"(if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\x1a//g' )" +
+                     file);
+  }
   return text;
 }
 

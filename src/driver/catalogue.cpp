@@ -1,5 +1,6 @@
 #include "driver/driver.h"
 #include "driver/steps.h"
+#include "query/query.h"
 #include "text/text_ops.h"
 
 namespace zok {
@@ -36,11 +37,8 @@ void StopWithoutIndexes(Context& context) {
 void ListAvailableYears(Context& context) {
   ProgramState& s = context.state;
   context.io.WriteLine(s.Monitor, "The index files that are available on this disk are from:");
-  const int count = (static_cast<int>(s.YearCatalogue.Length()) + 1) / 5;
-  for (int k = 1; k <= count; ++k) {
-    context.io.WriteLine(s.Monitor, JoinText("          ZOK for ",
-                                             SubText(s.YearCatalogue, static_cast<std::int16_t>(5 * k - 4), 4)));
-  }
+  for (int k = 1; k <= YearCount(s.YearCatalogue); ++k)
+    context.io.WriteLine(s.Monitor, JoinText("          ZOK for ", CatalogueYear(s.YearCatalogue, k)));
   context.io.WriteLine(s.Monitor, "Press any key to continue:");
   context.console.ReadKeystroke();
 }

@@ -4,9 +4,13 @@
 #pragma once
 
 #include <cstdio>
+#include <functional>
+#include <optional>
 #include <string_view>
 
+#include "channel/system.h"
 #include "console/program_stop.h"
+#include "program/command_line.h"
 #include "program/context.h"
 
 namespace zok {
@@ -14,12 +18,22 @@ namespace zok {
 // Runs the program to its stop and gives the terminal back, however it ends;
 // a stop comes back, any other exception goes on after the terminal is back.
 ProgramStop RunProgram(Context& context);
-// Runs the program as its main does: the run-time error line to out, any
-// failure that is no stop as one line to err; gives the exit status.
+// Runs the program as its main does: the run-time error line to out and
+// what it means to err, any failure that is no stop as one line to err;
+// gives the exit status.
 int RunAndReport(Context& context, std::FILE* out, std::FILE* err);
 
-// Searches every year of YearQueue for the query, on the selected channels.
-void SearchPass(Context& context);
+// Answers the arguments: nothing when the screens are to start; otherwise
+// --help, --version, a usage error, a list or a command-line search, with
+// its exit status. The search writes to out as a report file would.
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+// A command-line search or list as the line asks, on the files of the
+// system; gives the exit status: 0 found, 1 nothing found, 2 failure.
+int RunCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err, System& system);
+
+// Searches every year of YearQueue for the query, on the selected channels;
+// afterEachYear, when given, runs after each year.
+void SearchPass(Context& context, const std::function<void()>& afterEachYear = {});
 // Binds IndexFile to the name and opens it; a failure stops the program.
 void OpenIndex(Context& context, std::string_view name);
 // Asks what to do next and sets the flags the next pass reads.

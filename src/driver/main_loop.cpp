@@ -6,13 +6,6 @@
 namespace zok {
 namespace {
 
-void StartConsole(Context& context) {
-  ProgramState& s = context.state;
-  context.io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
-  context.io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
-  context.io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
-}
-
 void SetInitialValues(ProgramState& s) {
   s.Running = true;
   s.AskYears = true;
@@ -36,6 +29,13 @@ void AnnounceDestination(Context& context) {
 }
 
 }  // namespace
+
+void StartConsole(Context& context) {
+  ProgramState& s = context.state;
+  context.io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
+  context.io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
+  context.io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
+}
 
 void Main(Context& context) {
   ProgramState& s = context.state;

@@ -32,16 +32,25 @@ ProgramStop RunProgram(Context& context) {
 }
 
 int RunAndReport(Context& context, std::FILE* out, std::FILE* err) {
-  try {
+  return ReportingInternalFailures(err, FailureExitCode, [&] {
     const ProgramStop stop = RunProgram(context);
     std::fputs(stop.message.c_str(), out);
+    std::fflush(out);
+    // The terminal is back: what the run-time error means, in plain words.
+    if (!stop.explanation.empty()) std::fprintf(err, "zoksearch: %s\n", stop.explanation.c_str());
     return stop.exitCode;
+  });
+}
+
+int ReportingInternalFailures(std::FILE* err, int failureStatus, const std::function<int()>& run) {
+  try {
+    return run();
   } catch (const std::exception& failure) {
     std::fprintf(err, "zoksearch: stopped by an internal failure: %s\n", failure.what());
   } catch (...) {
     std::fputs("zoksearch: stopped by an internal failure\n", err);
   }
-  return FailureExitCode;
+  return failureStatus;
 }
 
 }  // namespace zok

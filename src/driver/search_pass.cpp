@@ -34,9 +34,6 @@ void SearchBlock(Context& context, TextChannel& channel) {
   RunSearch(context);
 }
 
-// "Completed search of" is left out where the string search hit its limit.
-bool Completed(const ProgramState& s) { return TopicPass(s) || s.HitCount <= FoundListSize; }
-
 void CloseIndex(Context& context) {
   context.io.CloseChannel(context.state.IndexFile);
   context.io.CheckIO();
@@ -95,6 +92,8 @@ void FileBlock(Context& context) {
 
 }  // namespace
 
+bool Completed(const ProgramState& s) { return TopicPass(s) || s.HitCount <= FoundListSize; }
+
 void PopYear(Context& context) {
   ProgramState& s = context.state;
   const auto n = static_cast<std::int16_t>(s.YearQueue.Length());
@@ -108,13 +107,14 @@ void OpenIndex(Context& context, std::string_view name) {
   context.io.CheckIO();
 }
 
-void SearchPass(Context& context) {
+void SearchPass(Context& context, const std::function<void()>& afterEachYear) {
   ProgramState& s = context.state;
   while (!s.YearQueue.Empty()) {
     PopYear(context);
     if (PrinterSelected(s)) PrinterBlock(context);
     if (MonitorSelected(s)) MonitorBlock(context);
     if (s.ToFile) FileBlock(context);
+    if (afterEachYear) afterEachYear();
   }
   // The printer gets one job per pass.
   context.io.EndPrinterJob(s.Printer);

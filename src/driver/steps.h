@@ -1,12 +1,17 @@
 // The driver's routines that its files call from one another.
 #pragma once
 
+#include <cstdio>
+#include <functional>
+
 #include "program/context.h"
 
 namespace zok {
 
 // Runs the whole program; ends only through a stop.
 [[noreturn]] void Main(Context& context);
+// Binds the console channels and the printer, as before the first step.
+void StartConsole(Context& context);
 void ShowTitle(Context& context);
 
 void BuildCatalogue(Context& context);
@@ -16,5 +21,12 @@ void ListAvailableYears(Context& context);
 
 // Takes the last year off YearQueue and names its index file.
 void PopYear(Context& context);
+// False after a string search that stopped at its limit: the year then has
+// no "Completed search of" line.
+bool Completed(const ProgramState& s);
+
+// Runs a part of the program and gives its exit status; a failure that is
+// no stop is told on err as one line and gives failureStatus.
+int ReportingInternalFailures(std::FILE* err, int failureStatus, const std::function<int()>& run);
 
 }  // namespace zok

@@ -33,6 +33,9 @@ struct ProgramState {
   bool Running = true;
   bool ToFile = false;
   bool AppendReport = false;
+  // Some reference was reported in this run: a command-line search that
+  // found something ends with status 0.
+  bool AnyReported = false;
 
   TextChannel Monitor;
   TextChannel Keyboard;

@@ -2,7 +2,11 @@
 // the years of the next search pass.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+
 #include "program/context.h"
+#include "text/bounded_text.h"
 
 namespace zok {
 
@@ -15,5 +19,22 @@ void TouchReportFile(Context& context, bool append);
 void ChooseQuery(Context& context);
 // Reuses the saved years or asks for them until every one is available.
 void ChooseYears(Context& context);
+
+// How the topic menu judges the identifier typed.
+enum class TopicVerdict : std::uint8_t { Accepted, NotTwoDigits, OutOfRange };
+// Judges TopicCode as the menu does; an accepted one sets Query to the
+// topic's name.
+TopicVerdict TakeTopicCode(ProgramState& s);
+
+// Takes YearQueue as typed at the years prompt: upper-cased, and ALL or
+// nothing for every year of YearCatalogue; SavedYears keeps the list.
+void TakeYearList(ProgramState& s);
+// Calls each with every piece of the list, from its end, that is no year of
+// the catalogue; the years prompt refuses the list then.
+void ForEachUnavailableYear(const Text255& list, const Text255& catalogue,
+                            const std::function<void(const Text255& piece)>& each);
+// How many years the catalogue lists, and year i of them (1 to the count).
+int YearCount(const Text255& catalogue);
+Text255 CatalogueYear(const Text255& catalogue, int i);
 
 }  // namespace zok

@@ -1,5 +1,7 @@
 #include "query/topic_table.h"
 
+#include "text/text_ops.h"
+
 namespace zok {
 
 const std::array<Topic, TopicCount> TopicTable = {{
@@ -71,6 +73,11 @@ const std::array<Topic, TopicCount> TopicTable = {{
 std::string_view TopicMenuText(int number) {
   const Topic& topic = TopicTable[static_cast<std::size_t>(number - 1)];
   return topic.menuText.empty() ? topic.name : topic.menuText;
+}
+
+Text255 TopicEntry(int number, std::string_view text) {
+  const char digits[3] = {static_cast<char>('0' + number / 10), static_cast<char>('0' + number % 10), 0};
+  return JoinText(JoinText(std::string_view(digits, 2), " "), text);
 }
 
 }  // namespace zok

@@ -5,6 +5,8 @@
 #include <array>
 #include <string_view>
 
+#include "text/bounded_text.h"
+
 namespace zok {
 
 inline constexpr int TopicCount = 63;
@@ -18,5 +20,8 @@ extern const std::array<Topic, TopicCount> TopicTable;
 
 // The text the menu shows for topic number 1 to 63.
 std::string_view TopicMenuText(int number);
+
+// "07 Hints and Kinks": the number with a leading zero, a blank, the text.
+Text255 TopicEntry(int number, std::string_view text);
 
 }  // namespace zok

@@ -4,12 +4,6 @@
 namespace zok {
 namespace {
 
-int YearCount(const Text255& catalogue) { return (static_cast<int>(catalogue.Length()) + 1) / 5; }
-
-Text255 CatalogueYear(const Text255& catalogue, int i) {
-  return SubText(catalogue, static_cast<std::int16_t>(5 * i - 4), 4);
-}
-
 void AskForYears(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
@@ -46,18 +40,6 @@ void RejectYears(Context& context) {
   s.YearQueue.Clear();
 }
 
-// Walks the list from its end, four characters a year and one between.
-void CheckYears(Context& context) {
-  ProgramState& s = context.state;
-  Text255 rest = s.YearQueue;
-  while (!rest.Empty()) {
-    const auto n = static_cast<std::int16_t>(rest.Length());
-    const Text255 piece = SubText(rest, static_cast<std::int16_t>(n - 3), 4);
-    rest = SubText(rest, 1, static_cast<std::int16_t>(n - 5));
-    if (!Available(s.YearCatalogue, piece)) RejectYears(context);
-  }
-}
-
 }  // namespace
 
 void ChooseYears(Context& context) {
@@ -65,12 +47,35 @@ void ChooseYears(Context& context) {
   if (!s.AskYears) s.YearQueue = s.SavedYears;
   while (s.YearQueue.Empty()) {
     AskForYears(context);
-    UpperText(s.YearQueue);
-    if (TextEquals(s.YearQueue, "ALL") || s.YearQueue.Empty()) s.YearQueue = s.YearCatalogue;
-    s.SavedYears = s.YearQueue;
-    CheckYears(context);
+    TakeYearList(s);
+    ForEachUnavailableYear(s.YearQueue, s.YearCatalogue, [&](const Text255&) { RejectYears(context); });
   }
   context.console.screen().ClearScreen();
+}
+
+void TakeYearList(ProgramState& s) {
+  UpperText(s.YearQueue);
+  if (TextEquals(s.YearQueue, "ALL") || s.YearQueue.Empty()) s.YearQueue = s.YearCatalogue;
+  s.SavedYears = s.YearQueue;
+}
+
+// Walks a copy of the list from its end, four characters a year and one
+// between, so that each may empty the list itself.
+void ForEachUnavailableYear(const Text255& list, const Text255& catalogue,
+                            const std::function<void(const Text255& piece)>& each) {
+  Text255 rest = list;
+  while (!rest.Empty()) {
+    const auto n = static_cast<std::int16_t>(rest.Length());
+    const Text255 piece = SubText(rest, static_cast<std::int16_t>(n - 3), 4);
+    rest = SubText(rest, 1, static_cast<std::int16_t>(n - 5));
+    if (!Available(catalogue, piece)) each(piece);
+  }
+}
+
+int YearCount(const Text255& catalogue) { return (static_cast<int>(catalogue.Length()) + 1) / 5; }
+
+Text255 CatalogueYear(const Text255& catalogue, int i) {
+  return SubText(catalogue, static_cast<std::int16_t>(5 * i - 4), 4);
 }
 
 }  // namespace zok

@@ -28,6 +28,7 @@ void ToSelectedChannels(Context& context, WriteTo write) {
 }  // namespace
 
 void ReportLine(Context& context, std::string_view text, std::string_view pauseMessage) {
+  context.state.AnyReported = true;
   ToSelectedChannels(context, [&](TextChannel& channel) {
     context.io.WriteLine(channel, text);
     if (&channel == &context.state.Monitor && context.console.screen().CursorRow() >= PauseRow)

@@ -1,6 +1,7 @@
 #include "text/cp437.h"
 
 #include <array>
+#include <utility>
 
 namespace zok {
 namespace {
@@ -29,19 +30,48 @@ constexpr std::array<char32_t, 256> Glyphs = {
     U'≡', U'±', U'≥', U'≤', U'⌠', U'⌡', U'÷', U'≈', U'°', U'∙', U'·', U'√', U'ⁿ', U'²', U'■', U'\u00A0',
 };
 
-void AppendUtf8(std::string& out, char32_t c) {
-  auto byte = [&out](char32_t value) { out += static_cast<char>(value); };
+std::size_t EncodeUtf8(char32_t c, char* out) {
   if (c < 0x80) {
-    byte(c);
-  } else if (c < 0x800) {
-    byte(0xC0 | (c >> 6));
-    byte(0x80 | (c & 0x3F));
-  } else {
-    // Every glyph of the table lies in the basic plane.
-    byte(0xE0 | (c >> 12));
-    byte(0x80 | ((c >> 6) & 0x3F));
-    byte(0x80 | (c & 0x3F));
+    out[0] = static_cast<char>(c);
+    return 1;
   }
+  if (c < 0x800) {
+    out[0] = static_cast<char>(0xC0 | (c >> 6));
+    out[1] = static_cast<char>(0x80 | (c & 0x3F));
+    return 2;
+  }
+  // Every glyph of the table lies in the basic plane.
+  out[0] = static_cast<char>(0xE0 | (c >> 12));
+  out[1] = static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+  out[2] = static_cast<char>(0x80 | (c & 0x3F));
+  return 3;
+}
+
+// How many bytes the UTF-8 sequence that begins with lead takes; 0 when no
+// sequence begins with it.
+std::size_t SequenceLength(unsigned char lead) {
+  if (lead < 0x80) return 1;
+  if ((lead & 0xE0) == 0xC0) return 2;
+  if ((lead & 0xF0) == 0xE0) return 3;
+  if ((lead & 0xF8) == 0xF0) return 4;
+  return 0;
+}
+
+// The character that starts at text[at], and the bytes it takes; nothing
+// for a byte sequence that is not UTF-8 (overlong forms included).
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at) {
+  const auto lead = static_cast<unsigned char>(text[at]);
+  const std::size_t length = SequenceLength(lead);
+  if (length == 0 || at + length > text.size()) return std::nullopt;
+  char32_t c = length == 1 ? lead : lead & (0x7F >> length);
+  for (std::size_t k = 1; k < length; ++k) {
+    const auto next = static_cast<unsigned char>(text[at + k]);
+    if ((next & 0xC0) != 0x80) return std::nullopt;
+    c = (c << 6) | (next & 0x3F);
+  }
+  constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (c < Smallest[length] || c > 0x10FFFF) return std::nullopt;
+  return std::pair{c, length};
 }
 
 }  // namespace
@@ -55,6 +85,29 @@ std::optional<unsigned char> Cp437Code(char32_t glyph) {
   return std::nullopt;
 }
 
-void AppendGlyphUtf8(std::string& out, unsigned char code) { AppendUtf8(out, Glyphs[code]); }
+void AppendGlyphUtf8(std::string& out, unsigned char code) {
+  char bytes[MaxGlyphUtf8];
+  out.append(bytes, GlyphUtf8(code, bytes));
+}
+
+std::size_t GlyphUtf8(unsigned char code, char* out) { return EncodeUtf8(Glyphs[code], out); }
+
+std::optional<std::string> Cp437FromUtf8(std::string_view text) {
+  std::string codes;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto decoded = DecodeUtf8(text, at);
+    if (!decoded) return std::nullopt;
+    const auto [c, length] = *decoded;
+    at += length;
+    if (c < 0x80) {
+      codes += static_cast<char>(c);
+      continue;
+    }
+    const std::optional<unsigned char> code = Cp437Code(c);
+    if (!code) return std::nullopt;
+    codes += static_cast<char>(*code);
+  }
+  return codes;
+}
 
 }  // namespace zok

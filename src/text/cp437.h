@@ -2,8 +2,10 @@
 // program writes: its glyphs in Unicode, for a UTF-8 terminal.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace zok {
 
@@ -16,5 +18,15 @@ std::optional<unsigned char> Cp437Code(char32_t glyph);
 
 // Appends the UTF-8 form of a code's glyph.
 void AppendGlyphUtf8(std::string& out, unsigned char code);
+
+// The most bytes the UTF-8 form of a glyph takes.
+inline constexpr std::size_t MaxGlyphUtf8 = 3;
+// Writes the UTF-8 form of a code's glyph to out; gives its length.
+std::size_t GlyphUtf8(unsigned char code, char* out);
+
+// The codes of a UTF-8 text: ASCII as it stands, every other character the
+// code of its glyph (127 to 255); nothing when the text is no valid UTF-8 or
+// holds a character without a code.
+std::optional<std::string> Cp437FromUtf8(std::string_view text);
 
 }  // namespace zok

@@ -385,14 +385,16 @@ TEST_F(Roads, AReportPathInAMissingDirectoryEndsWithRuntimeError003AfterTheLastS
   ASSERT_TRUE(tmux_->WaitForText("status=")) << tmux_->Screen();
 
   // The last screen up to its cursor, the message where the cursor stood
-  // (below the echoed entry), then the shell's report.
+  // (below the echoed entry), what it means, then the shell's report.
   const Rows shown = tmux_->Rows();
   Rows lastScreen = PathRows;
   lastScreen.back() = std::string(PathPrompt) + "nodir/x.txt";
-  ASSERT_GE(shown.size(), 9u);
   EXPECT_EQ(Rows(shown.begin(), shown.begin() + 7), lastScreen);
   EXPECT_TRUE(std::regex_match(shown[7], std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\."))) << shown[7];
-  EXPECT_EQ(shown[8], "status=3");
+  // What it means, on standard error once the terminal is back.
+  ASSERT_GE(shown.size(), 10u);
+  EXPECT_EQ(shown[8], "zoksearch: run-time error 003: path not found: nodir/x.txt");
+  EXPECT_EQ(shown[9], "status=3");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "nodir"));
   ExpectTerminalGivenBack(*tmux_, dir_);
 }

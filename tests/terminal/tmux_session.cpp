@@ -20,6 +20,10 @@ namespace {
 constexpr std::string_view Target = "zok";
 constexpr auto PollInterval = 20ms;
 
+// The shell that runs each session's command (and that tmux hands on as
+// SHELL), whatever the user's login shell is: it may well be nologin.
+constexpr std::string_view SessionShell = "/bin/sh";
+
 // The environment of the tmux server and so of the program: a UTF-8 locale,
 // and nothing of a tmux that the tests themselves may run in.
 std::vector<std::string> TmuxEnvironment() {
@@ -90,8 +94,9 @@ TmuxSession::TmuxSession(const std::string& command, const std::string& director
   // remain-on-exit is set before the command starts, so a quick exit still
   // leaves its status to be read.
   Tmux({"start-server", ";", "set-option", "-g", "remain-on-exit", "on", ";", "set-option", "-g",
-        "default-terminal", "tmux-256color", ";", "new-session", "-d", "-s", std::string(Target), "-x",
-        std::to_string(columns), "-y", std::to_string(rows), "-c", directory, command});
+        "default-terminal", "tmux-256color", ";", "set-option", "-g", "default-shell", std::string(SessionShell),
+        ";", "new-session", "-d", "-s", std::string(Target), "-x", std::to_string(columns), "-y",
+        std::to_string(rows), "-c", directory, command});
 }
 
 TmuxSession::~TmuxSession() { Run({"tmux", "-L", socket_, "kill-server"}); }

@@ -1,0 +1,87 @@
+#include <algorithm>
+#include <array>
+#include <cstring>
+
+#include "channel/io.h"
+#include "text/cp437.h"
+
+namespace zok {
+
+void Io::AttachStream(std::string_view name, int fd, StreamForm form) {
+  streamName_ = name;
+  streamFd_ = fd;
+  streamForm_ = form;
+}
+
+bool Io::OpenStream(TextChannel& channel, Operation operation) {
+  if (operation == Operation::Read) {
+    Fail(channel, Code::AccessDenied);
+    return false;
+  }
+  // Standard output may have been opened on an index file by the shell.
+  struct stat info;
+  if (system_.Status(streamFd_, info) == 0 && Among(KeptFiles(), info)) {
+    Fail(channel, Code::AccessDenied);
+    return false;
+  }
+  channel.fd = streamFd_;
+  channel.kind = TargetKind::Stream;
+  channel.position = channel.end = 0;
+  channel.mode = ChannelMode::Writing;
+  return true;
+}
+
+namespace {
+
+// The next byte that the form changes: a CR where lines end in LF alone
+// (only CR LF puts a CR into what the channels write), a code above 127
+// where the glyphs go out as UTF-8.
+const char* NextToConvert(const char* from, const char* end, StreamForm form) {
+  if (!form.utf8) {
+    const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from));
+    return cr != nullptr ? static_cast<const char*>(cr) : end;
+  }
+  while (from < end && static_cast<unsigned char>(*from) < 128 && (*from != '\r' || form.crlf)) ++from;
+  return from;
+}
+
+}  // namespace
+
+// The bytes go out in the stream's form through a buffer, without
+// allocating; the runs between the bytes to convert are copied whole.
+void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t size) {
+  if (streamForm_.crlf && !streamForm_.utf8) {
+    WriteAll(channel, data, size);
+    return;
+  }
+  std::array<char, 16 * 1024> converted;
+  std::size_t used = 0;
+  bool failed = false;
+  const auto append = [&](const char* bytes, std::size_t count) {
+    while (count > 0 && !failed) {
+      const std::size_t part = std::min(count, converted.size() - used);
+      std::memcpy(converted.data() + used, bytes, part);
+      used += part;
+      bytes += part;
+      count -= part;
+      if (used == converted.size()) {
+        failed = !WriteAll(channel, converted.data(), used);
+        used = 0;
+      }
+    }
+  };
+  const char* const end = data + size;
+  while (data < end && !failed) {
+    const char* next = NextToConvert(data, end, streamForm_);
+    append(data, static_cast<std::size_t>(next - data));
+    if (next == end) break;
+    data = next + 1;
+    const auto code = static_cast<unsigned char>(*next);
+    if (code == '\r') continue;
+    char glyph[MaxGlyphUtf8];
+    append(glyph, GlyphUtf8(code, glyph));
+  }
+  if (!failed) WriteAll(channel, converted.data(), used);
+}
+
+}  // namespace zok

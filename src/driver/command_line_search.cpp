@@ -1,0 +1,167 @@
+// The searches from the command line: the same routines as the screens, on a
+// console whose terminal shows nothing, with standard output playing the
+// report file of one search pass.
+#include <unistd.h>
+
+#include <cerrno>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "channel/host_system.h"
+#include "console/null_terminal.h"
+#include "driver/driver.h"
+#include "driver/steps.h"
+#include "query/query.h"
+#include "query/topic_table.h"
+#include "text/text_ops.h"
+
+namespace zok {
+namespace {
+
+constexpr int Found = 0;
+constexpr int NothingFound = 1;
+constexpr int Failure = 2;
+
+// The report file's name while standard output plays it. Only a
+// command-line search attaches a stream to it, so no path typed at the
+// screens can reach standard output.
+constexpr std::string_view StandardOutput = "standard output";
+
+void Tell(std::FILE* err, std::string_view what) { PutText(err, "zoksearch: " + std::string(what) + "\n"); }
+
+// The status of a list once it is written; a list that standard output did
+// not take is a failure.
+int Listed(std::FILE* out, std::FILE* err) {
+  if (std::fflush(out) == 0 && std::ferror(out) == 0) return Found;
+  Tell(err, RunTimeErrorExplanation(ResultCodeFor(errno, Operation::Write), StandardOutput));
+  return Failure;
+}
+
+int ListTopics(std::FILE* out, std::FILE* err) {
+  for (int k = 1; k <= TopicCount; ++k)
+    PutText(out, std::string(TopicEntry(k, TopicTable[static_cast<std::size_t>(k - 1)].name).View()) + "\n");
+  return Listed(out, err);
+}
+
+// The years in the order of the listing screen, one a line.
+int ListYears(const ProgramState& s, std::FILE* out, std::FILE* err) {
+  for (int k = 1; k <= YearCount(s.YearCatalogue); ++k)
+    PutText(out, std::string(CatalogueYear(s.YearCatalogue, k).View()) + "\n");
+  return Listed(out, err);
+}
+
+bool FourDigits(std::string_view piece) {
+  return piece.size() == 4 && piece.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The topic as the menu takes it, or the search string as the prompt does;
+// what is wrong when the menu refuses the topic.
+std::string TakeQuery(ProgramState& s, const CommandLine& line) {
+  if (line.kind == RunKind::StringSearch) {
+    StoreText(s.Query, line.query);
+    UpperText(s.Query);
+    return {};
+  }
+  s.TopicMode = true;
+  StoreText(s.TopicCode, line.query);
+  if (TakeTopicCode(s) == TopicVerdict::Accepted) return {};
+  return "bad topic '" + line.query + "': a topic is two digits 01 to 63 (see --list-topics)";
+}
+
+// The years as the years prompt takes them; what is wrong when it would
+// refuse them.
+std::string TakeYears(ProgramState& s, const CommandLine& line) {
+  StoreText(s.YearQueue, line.years);
+  TakeYearList(s);
+  std::vector<std::string> unavailable;
+  bool malformed = false;
+  ForEachUnavailableYear(s.YearQueue, s.YearCatalogue, [&](const Text255& piece) {
+    malformed = malformed || !FourDigits(piece);
+    unavailable.insert(unavailable.begin(), std::string(piece.View()));
+  });
+  if (malformed)
+    return "bad year list '" + line.years + "': years of four digits, one blank or comma between them, or ALL";
+  if (unavailable.empty()) return {};
+  std::string years;
+  for (const std::string& year : unavailable) years += (years.empty() ? "" : ", ") + year;
+  return "no index file for " + years + " (available years: " + std::string(s.YearCatalogue.View()) + ")";
+}
+
+// The limit message stands alone on the screen that the string search
+// cleared for it; it goes to standard error as one line instead.
+void TellLimit(Context& context, std::FILE* err) {
+  Screen& screen = context.console.screen();
+  std::string message;
+  for (int row = 1; row <= ScreenRows; ++row) {
+    std::string text;
+    for (int column = 1; column <= ScreenColumns; ++column) text += screen.At(column, row).code;
+    const std::size_t first = text.find_first_not_of(' ');
+    if (first == std::string::npos) continue;
+    message += (message.empty() ? "" : " ") + text.substr(first, text.find_last_not_of(' ') + 1 - first);
+  }
+  Tell(err, message);
+  screen.ClearScreen();
+}
+
+// One search pass over the years, into standard output.
+int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
+  ProgramState& s = context.state;
+  std::fflush(out);
+  context.io.AttachStream(StandardOutput, ::fileno(out), {line.crlf, line.utf8});
+  StoreText(s.Destination, StandardOutput);
+  s.ToFile = true;
+  try {
+    SearchPass(context, [&] {
+      if (!Completed(s)) TellLimit(context, err);
+    });
+  } catch (const ProgramStop& stop) {
+    Tell(err, stop.explanation.empty() ? "stopped with exit code " + std::to_string(stop.exitCode)
+                                       : stop.explanation);
+    return Failure;
+  }
+  return s.AnyReported ? Found : NothingFound;
+}
+
+int Run(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
+  ProgramState& s = context.state;
+  if (line.kind == RunKind::ListTopics) return ListTopics(out, err);
+  if (line.kind != RunKind::ListYears) {
+    if (const std::string wrong = TakeQuery(s, line); !wrong.empty()) return TellUsageError(err, wrong);
+  }
+  if (line.directory && ::chdir(line.directory->c_str()) != 0) {
+    const int error = errno;
+    Tell(err, RunTimeErrorExplanation(ResultCodeFor(error, Operation::Open, error == ENOENT), *line.directory));
+    return Failure;
+  }
+  StartConsole(context);
+  BuildCatalogue(context);
+  if (YearCount(s.YearCatalogue) == 0) {
+    Tell(err, "no index files ZOK1977 to ZOK2000 in " +
+                  (line.directory ? "'" + *line.directory + "'" : std::string("the current directory")));
+    return line.kind == RunKind::ListYears ? NothingFound : Failure;
+  }
+  if (line.kind == RunKind::ListYears) return ListYears(s, out, err);
+  if (const std::string wrong = TakeYears(s, line); !wrong.empty()) return TellUsageError(err, wrong);
+  return Search(context, line, out, err);
+}
+
+}  // namespace
+
+int RunCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err, System& system) {
+  return ReportingInternalFailures(err, Failure, [&] {
+    NullTerminal terminal;
+    const auto context = std::make_unique<Context>(terminal, system, Settings{});
+    return Run(*context, line, out, err);
+  });
+}
+
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  const CommandLine line = ParseCommandLine(argc, argv);
+  if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return answered;
+  if (line.kind == RunKind::Screens) return std::nullopt;
+  HostSystem system;
+  return RunCommandLine(line, out, err, system);
+}
+
+}  // namespace zok

@@ -1,0 +1,154 @@
+// The built program as a command-line search, the way scripts and cron start
+// it: in a session of its own without a controlling terminal, standard input
+// closed, no TERM, standard output a pipe. Signals end it as they end any
+// Unix filter.
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <span>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "program_dir.h"
+#include "tmux_session.h"
+
+namespace zok::terminal_test {
+namespace {
+
+// The program started with these arguments; its standard output and error
+// are the read ends of two pipes.
+class Child {
+ public:
+  explicit Child(std::vector<std::string> arguments) {
+    int out[2];
+    int err[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
+    posix_spawnattr_t attributes;
+    posix_spawnattr_init(&attributes);
+    sigset_t defaults;
+    sigemptyset(&defaults);
+    sigaddset(&defaults, SIGPIPE);
+    sigaddset(&defaults, SIGINT);
+    posix_spawnattr_setsigdefault(&attributes, &defaults);
+    posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
+    arguments.insert(arguments.begin(), ProgramPath());
+    std::vector<char*> argv;
+    for (std::string& argument : arguments) argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    char path[] = "PATH=/usr/bin:/bin";
+    char* environment[] = {path, nullptr};
+    const int failed = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environment);
+    posix_spawn_file_actions_destroy(&actions);
+    posix_spawnattr_destroy(&attributes);
+    ::close(out[1]);
+    ::close(err[1]);
+    out_ = out[0];
+    err_ = err[0];
+    if (failed != 0) throw std::runtime_error("cannot start the program");
+  }
+  ~Child() {
+    CloseOutput();
+    ::close(err_);
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+  }
+  Child(const Child&) = delete;
+  Child& operator=(const Child&) = delete;
+
+  // Reads standard output: to its end, or this many bytes at least.
+  std::string Read(std::size_t atLeast = SIZE_MAX) {
+    std::string text;
+    char block[4096];
+    while (text.size() < atLeast) {
+      const ssize_t got = ::read(out_, block, sizeof block);
+      if (got <= 0) break;
+      text.append(block, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+  std::string ReadErrors() {
+    std::string text;
+    char block[4096];
+    for (ssize_t got; (got = ::read(err_, block, sizeof block)) > 0;) text.append(block, static_cast<std::size_t>(got));
+    return text;
+  }
+  void CloseOutput() {
+    if (out_ >= 0) ::close(out_);
+    out_ = -1;
+  }
+  void Signal(int signal) const { ::kill(pid_, signal); }
+  // The wait status once the program has ended; a program that does not
+  // end in time is killed, which the status then shows.
+  int Wait() {
+    int status = 0;
+    const auto deadline = std::chrono::steady_clock::now() + PatienceLimit;
+    while (::waitpid(pid_, &status, WNOHANG) == 0) {
+      if (std::chrono::steady_clock::now() > deadline) ::kill(pid_, SIGKILL);
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    pid_ = -1;
+    return status;
+  }
+
+ private:
+  pid_t pid_ = -1;
+  int out_ = -1;
+  int err_ = -1;
+};
+
+class CommandLineProcess : public ::testing::Test {
+ protected:
+  CommandLineProcess() {
+    dir_.Write("ZOK1990", "01 A DIPOLE FOR 1990\r\n07 A KEYER HINT 1990\r\n");
+    std::string many;
+    for (int k = 0; k < 200'000; ++k) many += "07 A HINT THAT FILLS THE PIPE\r\n";
+    dir_.Write("ZOK1991", many);
+  }
+
+  ProgramDir dir_{std::span<const std::string_view>()};
+};
+
+TEST_F(CommandLineProcess, SearchesWithoutTerminalOrInput) {
+  Child child({"-C", dir_.path().string(), "-s", "dipole", "-y", "1990"});
+  EXPECT_EQ(child.Read(),
+            "Searching for \"DIPOLE\"\nSearching in the index for 1990\n\nA DIPOLE FOR 1990\n"
+            "Completed search of 1990\n\n");
+  EXPECT_EQ(child.ReadErrors(), "");
+  const int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(CommandLineProcess, AReaderThatIsGoneEndsItBySigpipe) {
+  Child child({"-C", dir_.path().string(), "-t", "07"});
+  child.CloseOutput();
+  const int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGPIPE);
+}
+
+TEST_F(CommandLineProcess, TheInterruptEndsItByTheSignal) {
+  Child child({"-C", dir_.path().string(), "-t", "07", "-y", "1991"});
+  // Its output fills the pipe that nobody reads any more: it waits in a write.
+  ASSERT_GE(child.Read(4096).size(), 4096u);
+  child.Signal(SIGINT);
+  const int status = child.Wait();
+  ASSERT_TRUE(WIFSIGNALED(status)) << status;
+  EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+}  // namespace
+}  // namespace zok::terminal_test
