@@ -9,8 +9,10 @@ Screen::Screen(std::uint8_t startAttribute)
   for (auto& row : cells_) row.fill(Cell{' ', attribute_});
 }
 
+// One row is blanked cell by cell, the others are copies of it.
 void Screen::ClearScreen() {
-  for (auto& row : cells_) row.fill(Cell{' ', attribute_});
+  cells_[0].fill(Cell{' ', attribute_});
+  std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
   column_ = 1;
   row_ = 1;
   ++version_;
