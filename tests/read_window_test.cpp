@@ -70,7 +70,8 @@ TEST(ReadWindows, LinesAndBytesAfterACtrlZAreThoseOfReadingIntoTheBuffer) {
     WindowedSystem pages(1);
     HostSystem host;
     for (System* system : {static_cast<System*>(&blocks), static_cast<System*>(&pages), static_cast<System*>(&host)}) {
-      SCOPED_TRACE("Ctrl-Z at " + std::to_string(at) + (system == &blocks ? " blocks" : system == &pages ? " pages" : " host"));
+      SCOPED_TRACE("Ctrl-Z at " + std::to_string(at) +
+                   (system == &blocks ? " blocks" : system == &pages ? " pages" : " host"));
       WindowRig rig(*system);
       rig.Open(bytes);
       EXPECT_EQ(rig.ReadLines(), Lines(bytes));

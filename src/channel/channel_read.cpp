@@ -37,7 +37,8 @@ long Io::NextWindow(TextChannel& channel) {
     channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   }
   if (channel.nextOffset >= channel.fileSize) return 0;
-  const auto size = static_cast<std::size_t>(std::min<std::uint64_t>(ReadWindowSize, channel.fileSize - channel.nextOffset));
+  const auto size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(ReadWindowSize, channel.fileSize - channel.nextOffset));
   const char* data = nullptr;
   const long mapped = system_.Map(channel.fd, static_cast<off_t>(channel.nextOffset), size, data);
   if (mapped <= 0) return mapped < 0 ? mapped : -EIO;

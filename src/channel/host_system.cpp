@@ -58,9 +58,9 @@ int AwaitSpooler(pid_t child) {
 }
 
 // A file cut short while a window of it is mapped would end the program with
-// SIGBUS at the first page past its new end: such a page reads as zeros
-// instead, and the reading ends at the file's new size when it next looks.
-// Any other bus error ends the program as before.
+// SIGBUS at the first page past its new end: a page past the end of a mapped
+// file reads as zeros instead, and the reading ends at the file's new size
+// when it next looks. Any other bus error ends the program as before.
 void ZerosWhereCut(int, siginfo_t* info, void*) {
   const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
   void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(info->si_addr) & ~(page - 1));

@@ -54,7 +54,8 @@ struct OccurrenceTest {
   }
 
   typename Lanes::Vector Places(const char* at) const {
-    const auto fits = Lanes::And(Lanes::Equal(Lanes::Load(at + firstAt), first), Lanes::Equal(Lanes::Load(at + secondAt), second));
+    const auto fits =
+        Lanes::And(Lanes::Equal(Lanes::Load(at + firstAt), first), Lanes::Equal(Lanes::Load(at + secondAt), second));
     return Lanes::Or(fits, Lanes::Equal(Lanes::Load(at), ctrlZ));
   }
 };
