@@ -72,7 +72,7 @@ void ZerosWhereCut(int, siginfo_t* info, void*) {
 
 }  // namespace
 
-HostSystem::HostSystem() {
+HostSystem::HostSystem(DirectoryWatch watch) : watch_(watch) {
   struct sigaction action {};
   action.sa_sigaction = ZerosWhereCut;
   action.sa_flags = SA_SIGINFO;
@@ -144,6 +144,7 @@ constexpr std::uint32_t NameChanges =
     IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
 
 int HostSystem::WatchDirectory() {
+  if (watch_ == DirectoryWatch::Off) return -ENOSYS;
   if (notify_ < 0) notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
   if (notify_ < 0 || ::inotify_add_watch(notify_, ".", NameChanges) < 0) return -errno;
   DirectoryChanged();  // what came before the watch began is of no interest

@@ -5,10 +5,16 @@
 
 namespace zok {
 
+// Whether the host watches a directory where it is asked to. A process that
+// watched one may take 10 to 25 ms longer to end, while the system waits for
+// the watch to go: a process that ends after one search looks names up every
+// time instead.
+enum class DirectoryWatch : bool { Off, On };
+
 // Not final: tests derive from it to inject faults and capture printer jobs.
 class HostSystem : public System {
  public:
-  HostSystem();
+  explicit HostSystem(DirectoryWatch watch = DirectoryWatch::On);
   ~HostSystem() override;
   HostSystem(const HostSystem&) = delete;
   HostSystem& operator=(const HostSystem&) = delete;
@@ -32,6 +38,7 @@ class HostSystem : public System {
   bool DirectoryChanged() override;
 
  private:
+  DirectoryWatch watch_;
   int notify_ = -1;  // the inotify descriptor of the watch, once there is one
 };
 
