@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
-FUZZ_TARGETS = index_bytes session
+FUZZ_WORKERS ?= 1
 
 .PHONY: run run-build test test-deps build build-asan package clean
 .PHONY: fuzz fuzz-build fuzz-smoke
@@ -61,20 +61,18 @@ fuzz-build:
 	@sh tools/install-deps --fuzz
 	cmake -S . -B $(FUZZ_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_FUZZ=ON -DZOK_TESTS=OFF -DZOK_WERROR=ON \
 	  -DCMAKE_CXX_COMPILER=$(FUZZ_CXX)
-	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target $(FUZZ_TARGETS:%=%_fuzz)
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target zok_fuzz_targets
 
 # A short run of each target over its seeds in tests/fuzz/.
 fuzz-smoke: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD)/fuzz --output-on-failure -j $(JOBS)
 
-# Each target fuzzes for FUZZ_SECONDS from its seeds; new inputs are kept in
-# $(FUZZ_BUILD)/corpus, crashing ones in $(FUZZ_BUILD)/artifacts.
+# All targets at once, each for FUZZ_SECONDS from its seeds, in FUZZ_WORKERS
+# processes (a number, or target=number,...), with one summary line per
+# target; new inputs are kept in $(FUZZ_BUILD)/corpus, failing ones in
+# $(FUZZ_BUILD)/artifacts.
 fuzz: fuzz-build
-	for t in $(FUZZ_TARGETS); do \
-	  mkdir -p $(FUZZ_BUILD)/corpus/$$t $(FUZZ_BUILD)/artifacts && \
-	  $(FUZZ_BUILD)/fuzz/$${t}_fuzz -max_total_time=$(FUZZ_SECONDS) -timeout=10 -print_final_stats=1 \
-	    -artifact_prefix=$(FUZZ_BUILD)/artifacts/$$t- $(FUZZ_BUILD)/corpus/$$t tests/fuzz/$$t || exit 1; \
-	done
+	python3 fuzz/campaign --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)

@@ -2,12 +2,13 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <vector>
+
+#include "harness.h"
 
 namespace zok::fuzz {
 namespace {
@@ -66,11 +67,6 @@ std::string ReadFile(const std::string& name) {
   std::ostringstream bytes;
   bytes << in.rdbuf();
   return bytes.str();
-}
-
-void Fail(std::string_view what) {
-  std::fprintf(stderr, "fuzz check failed: %.*s\n", static_cast<int>(what.size()), what.data());
-  std::abort();
 }
 
 }  // namespace zok::fuzz

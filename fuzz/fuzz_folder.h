@@ -1,5 +1,6 @@
-// The one scratch folder of a fuzzing process: made at start-up as the
-// current directory, emptied before every input, removed at the end.
+// The scratch folder of a fuzzing process that works on the host's files:
+// made at start-up as the current directory, emptied before every input,
+// removed at the end.
 #pragma once
 
 #include <string>
@@ -15,8 +16,5 @@ void EmptyScratchFolder();
 void WriteFile(const std::string& name, std::string_view bytes);
 // The whole file; empty when it does not exist.
 std::string ReadFile(const std::string& name);
-
-// Stops the process with a message: a libFuzzer crash with the input saved.
-[[noreturn]] void Fail(std::string_view what);
 
 }  // namespace zok::fuzz

@@ -8,10 +8,13 @@
 // 255; byte 1 is the most bytes one read of the file returns (0: no limit);
 // byte 2 gives the query's length (1 to 8), the query follows, then the two
 // characters of the topic code; the rest is the file.
+//
+// The files live on the disk in memory; with --host-files (which libFuzzer
+// passes on) they live in a scratch folder on the host instead, so that the
+// real system calls are fuzzed too.
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -20,33 +23,74 @@
 #include "console/scripted_terminal.h"
 #include "driver/driver.h"
 #include "fuzz_folder.h"
+#include "harness.h"
+#include "line_rules.h"
 #include "program/context.h"
+#include "support/memory_disk.h"
 #include "text/text_ops.h"
 
 namespace zok::fuzz {
 namespace {
 
-constexpr char CtrlZ = 26;
 constexpr std::size_t StringLimit = 150;
 const std::string IndexName = "ZOK1990";
 const std::string ReportName = "REPORT.TXT";
 
-// A disk that hands over a file in pieces no larger than the limit, so that
-// line ends fall across the blocks of the channel; without a limit the file
-// is mapped as the host maps it.
+// The host's calls, handing over a file in pieces no larger than the limit,
+// so that line ends fall across the blocks of the channel; without a limit
+// the file is mapped as the host maps it.
 class PiecemealSystem final : public HostSystem {
  public:
-  explicit PiecemealSystem(std::size_t limit) : limit_(limit) {}
   long Read(int fd, void* data, std::size_t size) override {
-    return HostSystem::Read(fd, data, limit_ != 0 && size > limit_ ? limit_ : size);
+    return HostSystem::Read(fd, data, limit != 0 && size > limit ? limit : size);
   }
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
-    return limit_ != 0 ? -ENODEV : HostSystem::Map(fd, offset, size, data);
+    return limit != 0 ? -ENODEV : HostSystem::Map(fd, offset, size, data);
   }
 
- private:
-  std::size_t limit_;
+  std::size_t limit = 0;
 };
+
+// Where the index file and the report of one input live: the system holds
+// the index file and an empty report, and nothing else.
+class InputFiles {
+ public:
+  virtual ~InputFiles() = default;
+  virtual System& system() = 0;
+  virtual std::string Report() = 0;
+};
+
+class MemoryFiles final : public InputFiles {
+ public:
+  MemoryFiles(std::string_view index, std::size_t readLimit) {
+    disk_.AddFile(IndexName, index);
+    disk_.AddFile(ReportName, "");
+    disk_.readLimit = readLimit;
+  }
+  System& system() override { return disk_; }
+  std::string Report() override { return disk_.FileBytes(ReportName).value_or(""); }
+
+ private:
+  testing::MemoryDisk disk_;
+};
+
+class HostFiles final : public InputFiles {
+ public:
+  HostFiles(std::string_view index, std::size_t readLimit) {
+    EmptyScratchFolder();
+    WriteFile(IndexName, index);
+    WriteFile(ReportName, "");
+    system_.limit = readLimit;
+  }
+  System& system() override { return system_; }
+  std::string Report() override { return ReadFile(ReportName); }
+
+ private:
+  PiecemealSystem system_;
+};
+
+// Chosen once for the process, from the command line.
+bool OnHost = false;
 
 struct Input {
   bool topic = false;
@@ -57,9 +101,6 @@ struct Input {
   std::string topicCode;
   std::string_view file;
 };
-
-// Characters that line input accepts: none below 32.
-char Typed(std::uint8_t c) { return static_cast<char>(c < 32 ? c + 32 : c); }
 
 bool Parse(std::string_view data, Input& input) {
   if (data.size() < 3) return false;
@@ -76,25 +117,6 @@ bool Parse(std::string_view data, Input& input) {
   input.file = data.substr(length + 2);
   return true;
 }
-
-// The line rules: the file ends at its first Ctrl-Z; a line ends at a CR,
-// and an LF right after the CR belongs to that end; a line end just before
-// the end starts no further line; a line keeps its first characters.
-std::vector<std::string> ModelLines(std::string_view file, std::size_t capacity) {
-  file = file.substr(0, file.find(CtrlZ));
-  std::vector<std::string> lines;
-  std::size_t at = 0;
-  while (at < file.size()) {
-    const std::size_t cr = file.find('\r', at);
-    const std::size_t end = cr == std::string_view::npos ? file.size() : cr;
-    lines.emplace_back(file.substr(at, std::min(end - at, capacity)));
-    at = end == file.size() ? end : end + 1;
-    if (at < file.size() && file[at] == '\n') ++at;
-  }
-  return lines;
-}
-
-std::string Reference(const std::string& line) { return line.size() > 3 ? line.substr(3) : std::string(); }
 
 // The results of the topic search: every line that begins with the code.
 std::string TopicResults(const std::vector<std::string>& lines, const Input& input, bool& completed) {
@@ -183,44 +205,48 @@ void CheckReport(const std::string& report, const std::string& expected) {
   }
 }
 
-void Search(const Input& input) {
-  EmptyScratchFolder();
-  WriteFile(IndexName, input.file);
-  WriteFile(ReportName, "");
+void Search(const Input& input, InputFiles& files) {
+  System& system = files.system();
   const std::vector<std::string> lines = ModelLines(input.file, 255);
   // The monitor pauses at most once per reported line, and once at the end.
   ScriptedTerminal terminal(std::string(lines.size() + 1, ' '));
-  PiecemealSystem system(input.readLimit);
-  const auto context = std::make_unique<Context>(terminal, system, Settings{"PRINTER.OUT", 7});
-  StartConsole(*context);
+  Context& context = FreshContext(terminal, system, Settings{"PRINTER.OUT", 7});
+  StartConsole(context);
   if (input.capacity == 80) {
-    CheckLinesRead<80>(*context, ModelLines(input.file, 80));
+    CheckLinesRead<80>(context, ModelLines(input.file, 80));
   } else {
-    CheckLinesRead<255>(*context, lines);
+    CheckLinesRead<255>(context, lines);
   }
-  SetQuery(context->state, input);
+  SetQuery(context.state, input);
   try {
-    SearchPass(*context);
+    SearchPass(context);
   } catch (const ProgramStop& stop) {
     Fail("the search stopped: " + stop.message);
   } catch (const ScriptExhausted&) {
     Fail("the monitor paused more often than lines were reported");
   }
-  if (context->state.CurrentLine.Length() > 255) Fail("a stored line longer than 255");
-  if (input.toFile) CheckReport(ReadFile(ReportName), ModelReport(lines, input));
+  if (context.state.CurrentLine.Length() > 255) Fail("a stored line longer than 255");
+  if (input.toFile) CheckReport(files.Report(), ModelReport(lines, input));
 }
 
 }  // namespace
 }  // namespace zok::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zok::fuzz::EnterScratchFolder(argc, argv);
+  for (int k = 1; k < *argc; ++k) zok::fuzz::OnHost = zok::fuzz::OnHost || std::string_view((*argv)[k]) == "--host-files";
+  if (zok::fuzz::OnHost) zok::fuzz::EnterScratchFolder(argc, argv);
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zok::fuzz::Input input;
-  if (zok::fuzz::Parse(std::string_view(reinterpret_cast<const char*>(data), size), input))
-    zok::fuzz::Search(input);
+  if (!zok::fuzz::Parse(std::string_view(reinterpret_cast<const char*>(data), size), input)) return 0;
+  if (zok::fuzz::OnHost) {
+    zok::fuzz::HostFiles files(input.file, input.readLimit);
+    zok::fuzz::Search(input, files);
+  } else {
+    zok::fuzz::MemoryFiles files(input.file, input.readLimit);
+    zok::fuzz::Search(input, files);
+  }
   return 0;
 }

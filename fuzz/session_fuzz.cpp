@@ -1,29 +1,53 @@
-// A whole session driven by an arbitrary key stream over a few index files
-// made from the input, run until the keys run out or the program stops.
-// Checks that the cursor stays on the screen, that every stop is one of the
-// program's own, and that between two key waits the program does a bounded
-// amount of work: no loop runs without reading a key or a line of a file.
+// A whole session driven by an arbitrary key stream over a folder made from
+// the input, on the disk in memory, run until the keys run out or the
+// program stops; one call of the disk may fail or bring a Ctrl-Break.
 //
-// Input: byte 0 says which of the years 1990, 1991 and 1995 have an index
-// file (bits 0 to 2); for each of them a length byte and that many bytes of
-// the file follow. The rest are keys; a 0 and the next byte s are the
-// extended key of scan code s, except that s = 255 is Ctrl-Break and s = 254
-// types the key after it ahead.
-#include <unistd.h>
+// Checks: the cursor stays on the 80 x 25 screen; every stop is one of the
+// program's own; between two key waits the program does a bounded amount of
+// work (no loop runs without reading a key or a line of a file); no index
+// file is ever changed; every file the program wrote and every print job
+// hold whole years of results only; no descriptor is left open and no call
+// would wait for ever.
+//
+// Input:
+//   byte 0  the folder: bit 0 a directory SUB, bit 1 a FIFO PIPE, bit 2 a
+//           device NUL, bit 3 a device FULL that fails every write, bit 4 a
+//           link LINK.SCH to the first index file, bit 5 a directory LOCKED
+//           that takes no new files, bit 6 the spooler fails, bit 7 the
+//           printer is the file LPT.OUT rather than the spooler;
+//   byte 1  the fault: bits 0-1 the kind of call (open, read, write, close),
+//           bits 2-4 what happens to it (nothing, EIO, ENOSPC, EACCES,
+//           EMFILE, EROFS, a write that stores one byte fewer, a Ctrl-Break
+//           while it runs);
+//   byte 2  which of the calls of that kind it hits, from 1;
+//   byte 3  how many index files follow (its value modulo 5), each as:
+//           a year byte (1976 plus its value modulo 26), a form byte (bits 0-1
+//           the letter case of the name, bits 2-3 a file, a directory, a FIFO
+//           or a link to a file DATAn), a length byte, a repeat byte (the bytes
+//           stand 1 plus its low 4 bits times), then the bytes;
+//   the rest are keys: a 0 and the next byte s are the extended key of scan
+//   code s, except that s = 255 is Ctrl-Break and s = 254 types the key after
+//   it ahead.
+#include <fcntl.h>
 
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
-#include <regex>
+#include <algorithm>
+#include <map>
+#include <optional>
+#include <set>
 #include <string>
 #include <string_view>
+#include <vector>
 
-#include "channel/host_system.h"
 #include "console/break_flag.h"
 #include "console/scripted_terminal.h"
 #include "driver/driver.h"
-#include "fuzz_folder.h"
+#include "harness.h"
+#include "line_rules.h"
 #include "program/context.h"
+#include "support/memory_disk.h"
 
 namespace zok::fuzz {
 namespace {
@@ -32,54 +56,93 @@ constexpr std::uint8_t BreakScan = 255;
 constexpr std::uint8_t AheadScan = 254;
 // A pass searches at most this many years: a list of 255 characters, one
 // year in five.
-constexpr std::size_t MostYearsInAPass = 52;
+constexpr long MostYearsInAPass = 52;
+// Read-only, as on a program disk: a report path that names an index file
+// fails to open instead of emptying it.
+constexpr mode_t IndexFileMode = 0444;
 
-// The real system, kept to the scratch folder, with its reads counted.
-class FolderSystem final : public HostSystem {
+enum class CallKind : std::uint8_t { Open, Read, Write, Close };
+
+struct Fault {
+  CallKind kind = CallKind::Open;
+  int effect = 0;  // 0 nothing, 1 to 5 an error, 6 a short write, 7 a Ctrl-Break
+  int nth = 1;
+};
+
+constexpr int ShortWrite = 6;
+constexpr int BreakDuringCall = 7;
+constexpr int FaultErrors[] = {0, EIO, ENOSPC, EACCES, EMFILE, EROFS};
+
+// The disk of one session: one call may fail, reads are counted, and every
+// file opened for writing is noted.
+class SessionDisk final : public testing::MemoryDisk {
  public:
+  explicit SessionDisk(Fault fault) : fault_(fault) {}
+
   int Open(const char* path, int flags, mode_t mode) override {
-    return Outside(path) ? -EACCES : HostSystem::Open(path, flags, mode);
+    if (Hit(CallKind::Open)) return -FaultError();
+    const int fd = MemoryDisk::Open(path, flags, mode);
+    if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) written.insert(path);
+    return fd;
   }
-  int PathStatus(const char* path, struct stat& info) override {
-    return Outside(path) ? -EACCES : HostSystem::PathStatus(path, info);
-  }
-  int Unlink(const char* path) override { return Outside(path) ? -EACCES : HostSystem::Unlink(path); }
   long Read(int fd, void* data, std::size_t size) override {
     ++reads;
-    return HostSystem::Read(fd, data, size);
+    return Hit(CallKind::Read) ? -FaultError() : MemoryDisk::Read(fd, data, size);
   }
-  long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
-    ++reads;
-    return HostSystem::Map(fd, offset, size, data);
+  long ReadAt(int fd, void* data, std::size_t size, off_t offset) override {
+    return Hit(CallKind::Read) ? -FaultError() : MemoryDisk::ReadAt(fd, data, size, offset);
   }
-  // The printer is a file here; nothing goes to a spooler.
-  int Spool(int) override { return -EIO; }
+  long Write(int fd, const void* data, std::size_t size) override {
+    if (!Hit(CallKind::Write)) return MemoryDisk::Write(fd, data, size);
+    if (fault_.effect != ShortWrite) return -FaultError();
+    return size == 0 ? 0 : MemoryDisk::Write(fd, data, size - 1);
+  }
+  int Close(int fd) override {
+    const bool hit = Hit(CallKind::Close);
+    const int closed = MemoryDisk::Close(fd);
+    // A failed close lets the descriptor go all the same, as on the host.
+    return hit && closed == 0 ? -FaultError() : closed;
+  }
 
   long reads = 0;
+  std::set<std::string> written;
 
  private:
-  static bool Outside(std::string_view path) {
-    return path.empty() || path.front() == '/' || path.find("..") != std::string_view::npos;
+  // True when this call is the one that fails; a Ctrl-Break lets it run.
+  bool Hit(CallKind kind) {
+    if (fault_.effect == 0 || kind != fault_.kind || ++calls_ != fault_.nth) return false;
+    if (fault_.effect != BreakDuringCall) return true;
+    RequestBreak();
+    return false;
   }
+  int FaultError() const { return fault_.effect < ShortWrite ? FaultErrors[fault_.effect] : EIO; }
+
+  Fault fault_;
+  int calls_ = 0;
 };
+
+// The keys ran out: the normal end of a run here. Thrown before the
+// scripted terminal would build its message with the whole screen.
+struct KeysUsedUp {};
 
 // Counts the work between two key waits and watches the cursor.
 class WatchedTerminal final : public Terminal {
  public:
-  WatchedTerminal(ScriptedTerminal& keys, const FolderSystem& system, long showLimit, long readLimit)
-      : keys_(keys), system_(system), showLimit_(showLimit), readLimit_(readLimit) {}
+  WatchedTerminal(ScriptedTerminal& keys, const SessionDisk& disk, long showLimit, long readLimit)
+      : keys_(keys), disk_(disk), showLimit_(showLimit), readLimit_(readLimit) {}
 
   bool KeyWaiting() override { return keys_.KeyWaiting(); }
   Keystroke WaitKey(const Screen& screen) override {
     CheckCursor(screen);
+    if (keys_.KeysLeft() == 0) throw KeysUsedUp{};
     shows_ = 0;
-    readsAtWait_ = system_.reads;
+    readsAtWait_ = disk_.reads;
     return keys_.WaitKey(screen);
   }
   void Show(const Screen& screen) override {
     CheckCursor(screen);
     if (++shows_ > showLimit_) Fail("the screen was shown too often without a key read");
-    if (system_.reads - readsAtWait_ > readLimit_) Fail("a file was read too often without a key read");
+    if (disk_.reads - readsAtWait_ > readLimit_) Fail("a file was read too often without a key read");
   }
   void Bell() override {}
   void DiscardKeys() override { keys_.DiscardKeys(); }
@@ -96,28 +159,83 @@ class WatchedTerminal final : public Terminal {
   }
 
   ScriptedTerminal& keys_;
-  const FolderSystem& system_;
+  const SessionDisk& disk_;
   long showLimit_;
   long readLimit_;
   long shows_ = 0;
   long readsAtWait_ = 0;
 };
 
-// Writes the index files the input describes; returns the largest size.
-std::size_t WriteIndexFiles(std::string_view& data) {
+std::uint8_t Take(std::string_view& data) {
   if (data.empty()) return 0;
-  const auto years = static_cast<std::uint8_t>(data.front());
+  const auto byte = static_cast<std::uint8_t>(data.front());
   data.remove_prefix(1);
-  std::size_t largest = 0;
-  const char* const names[] = {"ZOK1990", "ZOK1991", "ZOK1995"};
-  for (int k = 0; k < 3 && !data.empty(); ++k) {
-    if ((years & (1 << k)) == 0) continue;
-    const std::size_t length = std::min<std::size_t>(static_cast<std::uint8_t>(data.front()), data.size() - 1);
-    WriteFile(names[k], data.substr(1, length));
-    largest = std::max(largest, length);
-    data.remove_prefix(1 + length);
+  return byte;
+}
+
+Fault TakeFault(std::string_view& data) {
+  const std::uint8_t chosen = Take(data);
+  Fault fault;
+  fault.kind = static_cast<CallKind>(chosen & 3);
+  fault.effect = (chosen >> 2) & 7;
+  fault.nth = Take(data) + 1;
+  return fault;
+}
+
+// One index file as the input makes it: its year, its name and its bytes.
+struct IndexFile {
+  std::string year;
+  std::string name;
+  std::string bytes;
+};
+
+std::string NameInCase(const std::string& year, std::uint8_t form) {
+  const char* const prefixes[] = {"ZOK", "zok", "Zok", "zOK"};
+  return prefixes[form & 3] + year;
+}
+
+std::vector<IndexFile> MakeIndexFiles(testing::MemoryDisk& disk, std::string_view& data) {
+  std::vector<IndexFile> files;
+  const int count = Take(data) % 5;
+  for (int k = 0; k < count && !data.empty(); ++k) {
+    const std::string year = std::to_string(1976 + Take(data) % 26);
+    const std::uint8_t form = Take(data);
+    const std::size_t length = std::min<std::size_t>(Take(data), data.size());
+    const int repeat = 1 + (Take(data) & 15);
+    std::string bytes;
+    for (int r = 0; r < repeat; ++r) bytes.append(data.substr(0, length));
+    data.remove_prefix(std::min(length, data.size()));
+    const std::string name = NameInCase(year, form);
+    switch ((form >> 2) & 3) {
+      case 0:
+        if (disk.AddFile(name, bytes, IndexFileMode)) files.push_back({year, name, bytes});
+        break;
+      case 1:
+        disk.AddDirectory(name);
+        break;
+      case 2:
+        disk.AddFifo(name);
+        break;
+      default: {
+        const std::string target = "DATA" + std::to_string(k);
+        if (disk.AddFile(target, bytes, IndexFileMode) && disk.AddLink(name, target))
+          files.push_back({year, name, bytes});
+      }
+    }
   }
-  return largest;
+  return files;
+}
+
+// The rest of the folder; returns the printer's path (empty: the spooler).
+std::string MakeFolder(testing::MemoryDisk& disk, std::uint8_t folder, const std::vector<IndexFile>& files) {
+  if ((folder & 1) != 0) disk.AddDirectory("SUB");
+  if ((folder & 2) != 0) disk.AddFifo("PIPE");
+  if ((folder & 4) != 0) disk.AddDevice("NUL");
+  if ((folder & 8) != 0) disk.AddDevice("FULL", ENOSPC);
+  if ((folder & 16) != 0 && !files.empty()) disk.AddLink("LINK.SCH", files.front().name);
+  if ((folder & 32) != 0) disk.AddDirectory("LOCKED", 0555);
+  if ((folder & 64) != 0) disk.spoolError = EIO;
+  return (folder & 128) != 0 ? "LPT.OUT" : "";
 }
 
 void TypeKeys(ScriptedTerminal& keys, std::string_view data) {
@@ -145,56 +263,163 @@ void TypeKeys(ScriptedTerminal& keys, std::string_view data) {
   }
 }
 
+// "Runtime error " and three digits, " at ", four hexadecimal digits, ":",
+// four more, "." and CR LF; the digits give the exit code.
+bool FitsExitCode(const std::string& message, int exitCode) {
+  constexpr std::string_view Start = "Runtime error ";
+  if (message.size() != Start.size() + 3 + 4 + 9 + 3 || !message.starts_with(Start)) return false;
+  const std::string_view rest = std::string_view(message).substr(Start.size());
+  int number = 0;
+  for (std::size_t k = 0; k < rest.size(); ++k) {
+    const char c = rest[k];
+    const bool digit = c >= '0' && c <= '9';
+    const bool hex = digit || (c >= 'A' && c <= 'F');
+    const bool fits = k < 3 ? digit : k < 7 ? c == " at "[k - 3] : k == 11 ? c == ':' : k < 16 ? hex
+                      : rest.substr(16) == ".\r\n";
+    if (!fits) return false;
+    if (k < 3) number = number * 10 + (c - '0');
+  }
+  return (number & 255) == exitCode;
+}
+
 // A stop is the normal end, the Ctrl-Break stop or a run-time error whose
-// exit code is its number.
-void CheckStop(const ProgramStop& stop) {
-  static const std::regex Message("Runtime error ([0-9]{3}) at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-  std::smatch match;
+// exit code is its number; the normal end has closed every file.
+void CheckStop(const ProgramStop& stop, const ProgramState& s) {
   if (stop.message.empty()) {
     if (stop.exitCode != 0 && stop.exitCode != 255) Fail("a stop without a message and an odd exit code");
-  } else if (!std::regex_match(stop.message, match, Message) ||
-             (std::stoi(match[1].str()) & 255) != stop.exitCode) {
+  } else if (!FitsExitCode(stop.message, stop.exitCode)) {
     Fail("a run-time error message that does not fit its exit code");
+  }
+  if (stop.exitCode == 0 && (s.Printer.fd >= 0 || s.ReportFile.fd >= 0 || s.IndexFile.fd >= 0))
+    Fail("a normal end with a file open");
+}
+
+// The references of each year's index files, by year.
+using References = std::map<std::string, std::vector<std::string>>;
+
+References ReferencesOf(const std::vector<IndexFile>& files) {
+  References references;
+  for (const IndexFile& file : files) {
+    std::vector<std::string>& year = references[file.year];
+    for (const std::string& line : ModelLines(file.bytes, 255)) year.push_back(Reference(line));
+  }
+  return references;
+}
+
+bool Holds(const std::vector<std::string>& lines, const std::string& line) {
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// A report year may end without its "Completed" line only where the string
+// search stopped at its limit: more lines hold the query than it takes.
+bool LimitReached(const std::vector<std::string>& references, const std::string& query) {
+  std::size_t holding = 0;
+  for (const std::string& reference : references) holding += reference.find(query) != std::string::npos ? 1 : 0;
+  return holding > static_cast<std::size_t>(FoundListSize);
+}
+
+// The printer's year has an empty line before its "Completed" line, always.
+enum class Output : std::uint8_t { ReportFile, Printer };
+
+// The ways a year can end after its results.
+std::vector<std::vector<std::string>> Endings(Output output, bool limit, const std::string& year) {
+  const std::string completed = "Completed search of " + year;
+  if (output == Output::Printer) return {{"", completed, ""}};
+  if (limit) return {{completed, ""}, {""}};
+  return {{completed, ""}};
+}
+
+bool EndsAt(const std::vector<std::string>& lines, std::size_t j, const std::vector<std::string>& ending) {
+  return j + ending.size() <= lines.size() && std::equal(ending.begin(), ending.end(), lines.begin() + j);
+}
+
+// True when the lines from the k-th on are whole years: a header, the
+// year's line and an empty line, results of that year, and the year's end.
+// The results are checked against the year's index lines only; where an
+// index line looks like a header or an end, each way of reading is tried.
+bool WholeYears(const std::vector<std::string>& lines, std::size_t k, const References& references, Output output) {
+  if (k == lines.size()) return true;
+  constexpr std::string_view Header = "Searching for \"";
+  constexpr std::string_view YearLine = "Searching in the index for ";
+  if (k + 3 > lines.size() || !lines[k].starts_with(Header) || !lines[k].ends_with("\"") ||
+      lines[k].size() < Header.size() + 1 || !lines[k + 1].starts_with(YearLine) || !lines[k + 2].empty())
+    return false;
+  const std::string query = lines[k].substr(Header.size(), lines[k].size() - Header.size() - 1);
+  const std::string year = lines[k + 1].substr(YearLine.size());
+  const auto found = references.find(year);
+  if (found == references.end()) return false;
+  const std::vector<std::string>& yearReferences = found->second;
+  const auto endings = Endings(output, LimitReached(yearReferences, query), year);
+  for (std::size_t j = k + 3; j < lines.size(); ++j) {
+    for (const std::vector<std::string>& ending : endings) {
+      if (EndsAt(lines, j, ending) && WholeYears(lines, j + ending.size(), references, output)) return true;
+    }
+    if (!Holds(yearReferences, lines[j]) && lines[j] != query + " not found in " + year) return false;
+  }
+  return false;
+}
+
+void CheckYears(const std::string& text, const References& references, Output output) {
+  if (text.empty()) return;
+  if (!text.ends_with("\r\n")) Fail("a report or print job that ends within a line");
+  std::vector<std::string> lines;
+  for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
+    lines.push_back(text.substr(at, end - at));
+  if (!WholeYears(lines, 0, references, output)) Fail("a report or print job that holds more than whole years");
+}
+
+// A stop leaves the file channels to the operating system; the session is
+// over, so their descriptors are let go.
+void CloseFiles(System& system, ProgramState& s) {
+  for (TextChannel* channel : {&s.Printer, &s.ReportFile, &s.IndexFile}) {
+    if (channel->fd >= 0) system.Close(channel->fd);
   }
 }
 
-// A stop leaves the file channels to the operating system; the fuzzing
-// process goes on, so their descriptors are let go.
-void CloseFiles(ProgramState& s) {
-  for (TextChannel* channel : {&s.Printer, &s.ReportFile, &s.IndexFile}) {
-    if (channel->fd >= 0) ::close(channel->fd);
+// Every file written but the printer's is a report. The printer's file
+// keeps what it got up to a stop; a job for the spooler is whole passes.
+void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std::string& printer) {
+  for (const IndexFile& file : files) {
+    if (disk.FileBytes(file.name) != file.bytes) Fail("an index file changed");
   }
+  const References references = ReferencesOf(files);
+  for (const std::string& path : disk.written) {
+    const std::optional<std::string> report = path != printer ? disk.FileBytes(path) : std::nullopt;
+    if (report) CheckYears(*report, references, Output::ReportFile);
+  }
+  for (const std::string& job : disk.jobs) CheckYears(job, references, Output::Printer);
+  if (disk.OpenDescriptors() != 0) Fail("a descriptor left open");
+  if (disk.blockedCalls != 0) Fail("a call that would wait for ever");
 }
 
 void RunSession(std::string_view data) {
-  EmptyScratchFolder();
   ClearBreak();
-  const std::size_t largest = WriteIndexFiles(data);
+  const std::uint8_t folder = Take(data);
+  const Fault fault = TakeFault(data);
+  SessionDisk disk(fault);
+  const std::vector<IndexFile> files = MakeIndexFiles(disk, data);
+  const std::string printer = MakeFolder(disk, folder, files);
+  std::size_t largest = 0;
+  for (const IndexFile& file : files) largest = std::max(largest, file.bytes.size());
   ScriptedTerminal keys;
   TypeKeys(keys, data);
-  FolderSystem system;
   // Every year of a pass: each line of its file is read, shown and erased;
   // a file of n bytes has at most n + 1 lines and takes at most three reads.
-  const auto years = static_cast<long>(MostYearsInAPass);
-  WatchedTerminal terminal(keys, system, years * (3 * (static_cast<long>(largest) + 1) + 16) + 512, years * 3 + 32);
-  const auto context = std::make_unique<Context>(terminal, system, Settings{"PRINTER.OUT", 7});
+  WatchedTerminal terminal(keys, disk, MostYearsInAPass * (3 * (static_cast<long>(largest) + 1) + 16) + 512,
+                           MostYearsInAPass * 3 + 32);
+  Context& context = FreshContext(terminal, disk, Settings{printer, 7});
   try {
-    const ProgramStop stop = RunProgram(*context);
-    CheckStop(stop);
+    const ProgramStop stop = RunProgram(context);
+    CheckStop(stop, context.state);
     if (!keys.Finished()) Fail("the terminal was not given back");
-  } catch (const ScriptExhausted&) {
-    // The keys ran out: the normal end of a run here.
+  } catch (const KeysUsedUp&) {
   }
-  CloseFiles(context->state);
+  CloseFiles(disk, context.state);
+  CheckDisk(disk, files, printer);
 }
 
 }  // namespace
 }  // namespace zok::fuzz
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
-  zok::fuzz::EnterScratchFolder(argc, argv);
-  return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   zok::fuzz::RunSession(std::string_view(reinterpret_cast<const char*>(data), size));

@@ -68,10 +68,8 @@ void Io::WriteOut(TextChannel& channel, const char* data, std::size_t size) {
   }
 }
 
-// A device or stream may take the bytes in parts (a FIFO or pipe that is
-// nearly full) and gets the rest after them; a disk file that takes fewer is
-// full. It writes while a failure is pending too: a stop passes on what a
-// stream holds.
+// A disk file that takes fewer bytes than given is full. It writes while a
+// failure is pending too: a stop passes on what a stream holds.
 bool Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size) {
   while (size > 0) {
     const long written = system_.Write(channel.fd, data, size);
@@ -85,7 +83,13 @@ bool Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size
       Fail(channel, Code::DiskFull);
       return false;
     }
-    if (written == 0) return true;  // a device that takes no more is not failing
+    // A device (the printer's job file too) that takes part of the bytes is
+    // not failing: it gets the rest next, so that nothing is lost. One that
+    // takes none is.
+    if (written == 0) {
+      Fail(channel, Code::WriteFault);
+      return false;
+    }
     data += written;
     size -= static_cast<std::size_t>(written);
   }

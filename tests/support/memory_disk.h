@@ -1,0 +1,94 @@
+// A disk in memory behind the System seam: directories, files, FIFOs,
+// character devices and symbolic links, reached by paths as on the host
+// (from the working directory or from the root) and failing with the host's
+// error numbers, for an ordinary user: permissions bind. Nothing reaches the
+// operating system, so a fuzz target or a test can build and throw away a
+// whole folder per input.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channel/system.h"
+
+namespace zok::testing {
+
+class MemoryDisk : public System {
+ public:
+  // The working directory; ".." from it leads to the root, which holds it alone.
+  static constexpr std::string_view WorkingDirectory = "/work";
+
+  MemoryDisk();
+  ~MemoryDisk() override;
+  MemoryDisk(const MemoryDisk&) = delete;
+  MemoryDisk& operator=(const MemoryDisk&) = delete;
+
+  // Building the disk: each makes the missing directories on the way and
+  // returns false when the name is taken or a directory on the way is not one.
+  bool AddFile(std::string_view path, std::string_view bytes, mode_t permissions = 0644);
+  bool AddDirectory(std::string_view path, mode_t permissions = 0755);
+  bool AddFifo(std::string_view path);
+  // A device takes every write (or fails it with writeError) and has nothing to read.
+  bool AddDevice(std::string_view path, int writeError = 0);
+  bool AddLink(std::string_view path, std::string_view target);
+
+  // The bytes of the plain file a path names, links followed; none for anything else.
+  std::optional<std::string> FileBytes(std::string_view path) const;
+  // How many descriptors are open.
+  std::size_t OpenDescriptors() const;
+  // Directories list their entries in an order set by a hash of the names
+  // with this salt: never sorted, and changed by a new salt.
+  void ShuffleListings(unsigned salt);
+  // A call that would wait for ever on the host (a FIFO with no one at the
+  // other end) fails with EINTR instead and is counted here.
+  int blockedCalls = 0;
+  // The most bytes one read of a file returns; 0 for no limit.
+  std::size_t readLimit = 0;
+  // Every job handed to the spooler, in order; spoolError fails each hand-over.
+  std::vector<std::string> jobs;
+  int spoolError = 0;
+
+  int Open(const char* path, int flags, mode_t mode) override;
+  long Read(int fd, void* data, std::size_t size) override;
+  long ReadAt(int fd, void* data, std::size_t size, off_t offset) override;
+  long Write(int fd, const void* data, std::size_t size) override;
+  int Close(int fd) override;
+  int Status(int fd, struct stat& info) override;
+  int PathStatus(const char* path, struct stat& info) override;
+  int LinkStatus(const char* path, struct stat& info) override;
+  int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override;
+  int Truncate(int fd, off_t length) override;
+  long SeekEnd(int fd) override;
+  int Unlink(const char* path) override;
+  int TempFile() override;
+  int Spool(int fd) override;
+
+ private:
+  struct Node;
+  struct Walk;
+  struct OpenFile;
+
+  Walk Resolve(std::string_view path, bool followLast) const;
+  Walk Resolve(std::string_view path, bool followLast, const Node* start, int& links) const;
+  bool Add(std::string_view path, const std::shared_ptr<Node>& node);
+  void Insert(Node& directory, std::string name, std::shared_ptr<Node> node) const;
+  std::shared_ptr<Node> MakeNode(mode_t mode);
+  int Allocate(std::shared_ptr<Node> node, int flags);
+  OpenFile* Find(int fd);
+  int StatusOf(const Walk& walk, struct stat& info) const;
+  std::size_t ListingKey(std::string_view name) const;
+
+  std::shared_ptr<Node> root_;
+  Node* work_;
+  std::vector<std::unique_ptr<OpenFile>> files_;
+  unsigned salt_ = 0;
+  ino_t nextInode_ = 1;
+};
+
+}  // namespace zok::testing
