@@ -13,6 +13,7 @@
 #include "check/index_check.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
+#include "support/read_paths.h"
 #include "support/session.h"
 
 namespace zok {
@@ -23,7 +24,8 @@ using testing::ScratchFolder;
 // A scratch folder as the current directory and the program's channels.
 class Checker {
  public:
-  Checker() : context_(std::make_unique<Context>(terminal_, system_, Settings{})) {}
+  explicit Checker(System* system = nullptr)
+      : context_(std::make_unique<Context>(terminal_, system != nullptr ? *system : host_, Settings{})) {}
 
   IndexCheck Check(const std::string& bytes, const std::string& name = "ZOK1990") {
     folder.Write(name, bytes);
@@ -37,7 +39,7 @@ class Checker {
 
  private:
   ScriptedTerminal terminal_;
-  HostSystem system_;
+  HostSystem host_;
   std::unique_ptr<Context> context_;
 };
 
@@ -153,13 +155,19 @@ TEST(IndexCheck, ReadsAcrossBlocksByTheSameRules) {
   bytes += "\n03 AFTER\r\n";
   const std::string tail = Repeat('T', 70000);
   bytes += "\x1a" + tail;
-  Checker checker;
-  const IndexCheck check = checker.Check(bytes);
-  EXPECT_EQ(check.lines, lines + 2);
-  EXPECT_EQ(check.cut.first, Numbers({lines + 1}));
-  EXPECT_EQ(check.loneLineFeeds.first, Numbers({lines + 1}));
-  EXPECT_EQ(check.badTopic.count, 0u);
-  EXPECT_EQ(check.unreadBytes, tail.size());
+  // Read into the buffer, and mapped in windows as long as its blocks.
+  testing::ReadingSystem blocks;
+  testing::WindowedSystem windows(ChannelBufferSize / testing::WindowedSystem::PageSize());
+  for (System* system : {static_cast<System*>(&blocks), static_cast<System*>(&windows)}) {
+    Checker checker(system);
+    const IndexCheck check = checker.Check(bytes);
+    EXPECT_EQ(check.lines, lines + 2);
+    EXPECT_EQ(check.cut.first, Numbers({lines + 1}));
+    EXPECT_EQ(check.loneLineFeeds.first, Numbers({lines + 1}));
+    EXPECT_EQ(check.badTopic.count, 0u);
+    EXPECT_EQ(check.unreadBytes, tail.size());
+  }
+  EXPECT_GT(windows.maps, 1);
 }
 
 TEST(IndexCheck, ListsTheFirstLinesAndCountsTheRest) {

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -29,33 +30,73 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
   return HostPath(system_, name, nameForm_, operation == Operation::Read ? LookUp::PlainFile : LookUp::AnyEntry);
 }
 
-void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
+void Io::KeepFromWriting(std::string_view name) {
+  KeptName kept;
+  kept.name = name;
+  kept_.push_back(std::move(kept));
+}
 
-// Whether the file is one of those kept from writing, each found by its name
-// as a read would find it now.
-bool Io::Kept(const struct stat& file) {
-  for (const std::string& name : keptNames_) {
-    struct stat kept;
-    const std::string path = HostPathOf(name, Operation::Read);
-    if (system_.PathStatus(path.c_str(), kept) == 0 && kept.st_dev == file.st_dev && kept.st_ino == file.st_ino)
-      return true;
+namespace {
+
+// A name that stands for itself in the current directory: no drive, no
+// directory, no character whose host form differs, no case to look for.
+bool PlainName(std::string_view name) {
+  return !name.empty() && name != "." && name != ".." && std::all_of(name.begin(), name.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
+           c == '-';
+  });
+}
+
+}  // namespace
+
+// As a read would find it: a plain file of that very name in the current
+// directory, which only a change to the directory can replace, or what the
+// whole look-up finds.
+void Io::LookUpKept(KeptName& kept) {
+  struct stat found;
+  kept.inWatchedDirectory = PlainName(kept.name) && system_.LinkStatus(kept.name.c_str(), found) == 0 &&
+                            S_ISREG(found.st_mode);
+  if (!kept.inWatchedDirectory) HostPath(system_, kept.name, nameForm_, LookUp::PlainFile, &found);
+  kept.found = S_ISREG(found.st_mode);
+  kept.file = {found.st_dev, found.st_ino};
+}
+
+// The files kept from writing, each found by its name as a read would find
+// it now. While the current directory is watched and has not changed, the
+// names of plain files in it find what they found before; the others are
+// looked up every time.
+std::vector<Io::FileIdentity> Io::KeptFiles() {
+  struct stat here;
+  const bool known = system_.PathStatus(".", here) == 0 && watching_ && watched_.Of(here) &&
+                     !system_.DirectoryChanged();
+  if (!known) {
+    // The watch begins before the look-ups, so that no change during them
+    // goes unseen.
+    watching_ = system_.WatchDirectory() == 0 && system_.PathStatus(".", here) == 0;
+    watched_ = {here.st_dev, here.st_ino};
   }
-  return false;
+  std::vector<FileIdentity> files;
+  for (KeptName& kept : kept_) {
+    if (!known || !kept.inWatchedDirectory) LookUpKept(kept);
+    if (kept.found) files.push_back(kept.file);
+  }
+  return files;
 }
 
-bool Io::KeptAt(const std::string& path) {
-  struct stat info;
-  return system_.PathStatus(path.c_str(), info) == 0 && Kept(info);
+bool Io::Among(const std::vector<FileIdentity>& files, const struct stat& file) {
+  return std::any_of(files.begin(), files.end(), [&](const FileIdentity& kept) { return kept.Of(file); });
 }
 
-// A file kept from writing is not opened for writing: it is looked at before
-// the open and again after it, so that one linked in between is refused too.
+// A file kept from writing is not opened for writing: the path is looked at
+// before the open and the open file after it, each against the kept files as
+// found then, so that one linked in between is refused too.
 int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
-  if (writing && KeptAt(path)) return -EACCES;
+  struct stat before;
+  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Among(KeptFiles(), before)) return -EACCES;
   const int fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  if (status == 0 && !(writing && Kept(info))) return fd;
+  if (status == 0 && !(writing && Among(KeptFiles(), info))) return fd;
   system_.Close(fd);
   return status < 0 ? status : -EACCES;
 }
@@ -85,6 +126,10 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   channel.kind = S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device;
   channel.position = channel.end = 0;
   channel.exhausted = false;
+  channel.block = channel.buffer.data();
+  channel.nextOffset = 0;
+  channel.byWindows = operation == Operation::Read;
+  channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
   return true;
 }
@@ -132,6 +177,7 @@ void Io::CloseChannel(TextChannel& channel) {
     return;
   }
   if (channel.mode == ChannelMode::Writing && pending_ == 0) Flush(channel);
+  ReleaseWindow(channel);
   channel.mode = ChannelMode::Closed;
   channel.position = channel.end = 0;
   if (channel.fd < 0 || channel.OnConsole()) return;
@@ -144,7 +190,7 @@ void Io::DeleteChannelFile(TextChannel& channel) {
   const std::string path = HostPathOf(channel.name, Operation::Delete);
   struct stat info;
   const int status = system_.PathStatus(path.c_str(), info);
-  if (status == 0 && Kept(info)) {
+  if (status == 0 && Among(KeptFiles(), info)) {
     Fail(channel, Code::AccessDenied);
     return;
   }

@@ -20,7 +20,7 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
   }
   // Standard output may have been opened on an index file by the shell.
   struct stat info;
-  if (system_.Status(streamFd_, info) == 0 && Kept(info)) {
+  if (system_.Status(streamFd_, info) == 0 && Among(KeptFiles(), info)) {
     Fail(channel, Code::AccessDenied);
     return false;
   }

@@ -4,11 +4,14 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
+#include <sys/inotify.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdint>
 #include <cstdlib>
 
 #include "console/break_flag.h"
@@ -54,7 +57,32 @@ int AwaitSpooler(pid_t child) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -EIO;
 }
 
+// A file cut short while a window of it is mapped would end the program with
+// SIGBUS at the first page past its new end: a page past the end of a mapped
+// file reads as zeros instead, and the reading ends at the file's new size
+// when it next looks. Any other bus error ends the program as before.
+void ZerosWhereCut(int, siginfo_t* info, void*) {
+  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
+  void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(info->si_addr) & ~(page - 1));
+  if (info->si_code == BUS_ADRERR &&
+      ::mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
+    return;
+  ::signal(SIGBUS, SIG_DFL);
+}
+
 }  // namespace
+
+HostSystem::HostSystem(DirectoryWatch watch) : watch_(watch) {
+  struct sigaction action {};
+  action.sa_sigaction = ZerosWhereCut;
+  action.sa_flags = SA_SIGINFO;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGBUS, &action, nullptr);
+}
+
+HostSystem::~HostSystem() {
+  if (notify_ >= 0) ::close(notify_);
+}
 
 int HostSystem::Open(const char* path, int flags, mode_t mode) {
   return static_cast<int>(Patiently(-1, 0, [&] { return static_cast<long>(::open(path, flags, mode)); }));
@@ -101,6 +129,43 @@ int HostSystem::Truncate(int fd, off_t length) {
 long HostSystem::SeekEnd(int fd) { return Result(static_cast<long>(::lseek(fd, 0, SEEK_END))); }
 
 int HostSystem::Unlink(const char* path) { return static_cast<int>(Result(::unlink(path))); }
+
+long HostSystem::Map(int fd, off_t offset, std::size_t size, const char*& data) {
+  void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, offset);
+  if (at == MAP_FAILED) return -errno;
+  data = static_cast<const char*>(at);
+  return static_cast<long>(size);
+}
+
+void HostSystem::Unmap(const char* data, std::size_t size) { ::munmap(const_cast<char*>(data), size); }
+
+// What changes which file a name of the directory finds.
+constexpr std::uint32_t NameChanges =
+    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
+
+int HostSystem::WatchDirectory() {
+  if (watch_ == DirectoryWatch::Off) return -ENOSYS;
+  if (notify_ < 0) notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+  if (notify_ < 0 || ::inotify_add_watch(notify_, ".", NameChanges) < 0) return -errno;
+  DirectoryChanged();  // what came before the watch began is of no interest
+  return 0;
+}
+
+// Reads every event that is waiting; an error, even a lost watch, counts as
+// a change.
+bool HostSystem::DirectoryChanged() {
+  if (notify_ < 0) return true;
+  bool changed = false;
+  alignas(inotify_event) char events[4096];
+  for (;;) {
+    const long got = ::read(notify_, events, sizeof events);
+    if (got > 0) {
+      changed = true;
+      continue;
+    }
+    return changed || got == 0 || errno != EAGAIN;
+  }
+}
 
 // In TMPDIR, or in /tmp when TMPDIR is missing or cannot take the file.
 int HostSystem::TempFile() {

@@ -120,8 +120,24 @@ class Io {
  private:
   bool OpenFile(TextChannel& channel, int flags, Operation operation);
   std::string HostPathOf(std::string_view name, Operation operation);
-  bool Kept(const struct stat& file);
-  bool KeptAt(const std::string& path);
+  // A file as the system tells files apart.
+  struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool Of(const struct stat& file) const { return device == file.st_dev && inode == file.st_ino; }
+  };
+  // A name kept from writing and the file it found when last looked up; a
+  // plain file named in the current directory is looked up again only when
+  // the directory changed.
+  struct KeptName {
+    std::string name;
+    bool found = false;
+    bool inWatchedDirectory = false;
+    FileIdentity file;
+  };
+  std::vector<FileIdentity> KeptFiles();
+  void LookUpKept(KeptName& kept);
+  static bool Among(const std::vector<FileIdentity>& files, const struct stat& file);
   int OpenHost(const std::string& path, int flags, bool writing, struct stat& info);
   void PrepareAppend(TextChannel& channel);
   // Records a failed system call; one given up for a stop request ends the
@@ -129,6 +145,9 @@ class Io {
   void FailOn(const TextChannel& channel, int error, std::uint16_t code);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
   bool Fill(TextChannel& channel);
+  long NextBlock(TextChannel& channel);
+  long NextWindow(TextChannel& channel);
+  void ReleaseWindow(TextChannel& channel);
   bool Writable(TextChannel& channel);
   void Put(TextChannel& channel, std::string_view bytes);
   void Flush(TextChannel& channel);
@@ -142,7 +161,11 @@ class Io {
   System& system_;
   std::string printerPath_;
   NameForm nameForm_;
-  std::vector<std::string> keptNames_;
+  std::vector<KeptName> kept_;
+  // The directory watched for changes to the kept names; none yet when
+  // watching is false.
+  bool watching_ = false;
+  FileIdentity watched_;
   std::uint16_t pending_ = 0;
   std::string failedFile_;
   std::string streamName_;  // empty while no stream is attached

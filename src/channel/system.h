@@ -8,6 +8,7 @@
 #include <sys/stat.h>
 #include <sys/types.h>
 
+#include <cerrno>
 #include <cstddef>
 #include <functional>
 
@@ -34,6 +35,20 @@ class System {
   virtual int TempFile() = 0;
   // Hands the job in fd (from its start) to the print spooler.
   virtual int Spool(int fd) = 0;
+  // Maps up to size bytes of the open file fd from offset (a multiple of the
+  // page size) into memory, read only: gives how many (whole pages, or size),
+  // the place in data, or the negated error number. A system that maps no
+  // files says -ENODEV, and they are read instead.
+  virtual long Map(int /*fd*/, off_t /*offset*/, std::size_t /*size*/, const char*& /*data*/) { return -ENODEV; }
+  // Gives back what Map mapped.
+  virtual void Unmap(const char* /*data*/, std::size_t /*size*/) {}
+  // Watches the current directory from now on for entries made, removed or
+  // renamed in it; gives 0, or the negated error number where the system
+  // cannot watch (the names in it are then looked up every time).
+  virtual int WatchDirectory() { return -ENOSYS; }
+  // Whether the watched directory changed since it was last asked or the
+  // watch began; true also where events were lost.
+  virtual bool DirectoryChanged() { return true; }
 };
 
 }  // namespace zok

@@ -9,8 +9,10 @@ Screen::Screen(std::uint8_t startAttribute)
   for (auto& row : cells_) row.fill(Cell{' ', attribute_});
 }
 
+// One row is blanked cell by cell, the others are copies of it.
 void Screen::ClearScreen() {
-  for (auto& row : cells_) row.fill(Cell{' ', attribute_});
+  cells_[0].fill(Cell{' ', attribute_});
+  std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
   column_ = 1;
   row_ = 1;
   ++version_;
@@ -30,6 +32,42 @@ void Screen::LineFeed() {
   }
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_[ScreenRows - 1].fill(Cell{' ', attribute_});
+}
+
+namespace {
+
+// Bell, backspace, line feed and carriage return act instead of showing.
+bool ActsOn(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+}  // namespace
+
+// Characters that are shown, row by row.
+void Screen::PutCells(std::string_view text) {
+  version_ += text.size();
+  while (!text.empty()) {
+    const std::size_t part = std::min(static_cast<std::size_t>(ScreenColumns - column_ + 1), text.size());
+    Cell* cell = &cells_[row_ - 1][column_ - 1];
+    for (std::size_t i = 0; i < part; ++i) cell[i] = Cell{text[i], attribute_};
+    text.remove_prefix(part);
+    column_ += static_cast<int>(part);
+    if (column_ > ScreenColumns) {
+      column_ = 1;
+      LineFeed();
+    }
+  }
+}
+
+int Screen::Write(std::string_view text) {
+  int bells = 0;
+  while (!text.empty()) {
+    const auto shown = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), ActsOn) - text.begin());
+    PutCells(text.substr(0, shown));
+    text.remove_prefix(shown);
+    if (text.empty()) break;
+    bells += Put(text.front()) ? 1 : 0;
+    text.remove_prefix(1);
+  }
+  return bells;
 }
 
 bool Screen::Put(char c) {

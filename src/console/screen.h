@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <string_view>
 
 namespace zok {
 
@@ -29,6 +30,8 @@ class Screen {
   int CursorRow() const { return row_; }
   // Shows one character by the output rules; returns true for the bell.
   bool Put(char c);
+  // Shows the characters as Put would one by one; returns how many bells.
+  int Write(std::string_view text);
 
   // Sets or clears the intensity bit of the attribute for what follows.
   void HighIntensity() { attribute_ = static_cast<std::uint8_t>(attribute_ | IntensityBit); }
@@ -41,6 +44,7 @@ class Screen {
 
  private:
   void LineFeed();
+  void PutCells(std::string_view text);
 
   std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_;
   int column_ = 1;
