@@ -1,7 +1,7 @@
 // The index files a report may not be are found by their names as a read
 // would find them at each opening of the report, also when an index file is
 // replaced during the run: in the current directory, or behind a link into
-// another one, with the directory watched or not.
+// another one.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 
@@ -16,17 +16,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The real calls, but the current directory is never watched.
-class UnwatchedSystem final : public HostSystem {
- public:
-  std::function<void(const std::string& path, int flags)> beforeOpen;
-  int Open(const char* path, int flags, mode_t mode) override {
-    if (beforeOpen) beforeOpen(path, flags);
-    return HostSystem::Open(path, flags, mode);
-  }
-  int WatchDirectory() override { return -ENOSYS; }
-};
-
 const std::string OldIndex = IndexFile({"01 A DIPOLE FOR 1991"});
 const std::string NewIndex = IndexFile({"01 A NEW DIPOLE FOR 1991"});
 
@@ -37,8 +26,7 @@ const std::string ReportPath = "out/report.sch";
 // Before the report's third opening for writing (the first year's file
 // block), the file ZOK1991 finds is replaced by a new one and the report path
 // becomes a hard link to that: the opening must refuse it.
-template <typename System>
-void ReplaceAndLink(System& system, const ScratchFolder& folder, const fs::path& replaced, int& openings) {
+void ReplaceAndLink(HookedSystem& system, const ScratchFolder& folder, const fs::path& replaced, int& openings) {
   system.beforeOpen = [&, replaced](const std::string& path, int flags) {
     if (path != ReportPath || (flags & O_ACCMODE) == O_RDONLY || ++openings != 3) return;
     folder.Write(replaced.parent_path().lexically_relative(folder.path()) / "new.idx", NewIndex);
@@ -52,16 +40,11 @@ TEST(KeptNames, AnIndexFileReplacedDuringTheRunIsKeptByItsName) {
   const struct {
     const char* name;
     bool linked;  // ZOK1991 is a link to sub/real.idx, which is the file replaced
-    bool watched;
-  } cases[] = {{"in the current directory", false, true},
-               {"behind a link", true, true},
-               {"in the current directory, not watched", false, false},
-               {"behind a link, not watched", true, false}};
+  } cases[] = {{"in the current directory", false}, {"behind a link", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     HookedSystem hooked;
-    UnwatchedSystem unwatched;
-    Session session({}, c.watched ? static_cast<System*>(&hooked) : &unwatched);
+    Session session({}, &hooked);
     session.folder.Write("ZOK1990", IndexFile({"01 A DIPOLE FOR 1990"}));
     fs::path replaced = session.folder.path() / "ZOK1991";
     if (c.linked) {
@@ -72,11 +55,7 @@ TEST(KeptNames, AnIndexFileReplacedDuringTheRunIsKeptByItsName) {
     session.folder.Write(replaced.lexically_relative(session.folder.path()).string(), OldIndex);
     fs::create_directory(session.folder.path() / "out");
     int openings = 0;
-    if (c.watched) {
-      ReplaceAndLink(hooked, session.folder, replaced, openings);
-    } else {
-      ReplaceAndLink(unwatched, session.folder, replaced, openings);
-    }
+    ReplaceAndLink(hooked, session.folder, replaced, openings);
     session.keys.Type("  fout\\report.sch\rt01\r\re");
     const ProgramStop stop = session.Run();
     EXPECT_EQ(openings, 3);

@@ -30,55 +30,16 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
   return HostPath(system_, name, nameForm_, operation == Operation::Read ? LookUp::PlainFile : LookUp::AnyEntry);
 }
 
-void Io::KeepFromWriting(std::string_view name) {
-  KeptName kept;
-  kept.name = name;
-  kept_.push_back(std::move(kept));
-}
-
-namespace {
-
-// A name that stands for itself in the current directory: no drive, no
-// directory, no character whose host form differs, no case to look for.
-bool PlainName(std::string_view name) {
-  return !name.empty() && name != "." && name != ".." && std::all_of(name.begin(), name.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '.' || c == '_' ||
-           c == '-';
-  });
-}
-
-}  // namespace
-
-// As a read would find it: a plain file of that very name in the current
-// directory, which only a change to the directory can replace, or what the
-// whole look-up finds.
-void Io::LookUpKept(KeptName& kept) {
-  struct stat found;
-  kept.inWatchedDirectory = PlainName(kept.name) && system_.LinkStatus(kept.name.c_str(), found) == 0 &&
-                            S_ISREG(found.st_mode);
-  if (!kept.inWatchedDirectory) HostPath(system_, kept.name, nameForm_, LookUp::PlainFile, &found);
-  kept.found = S_ISREG(found.st_mode);
-  kept.file = {found.st_dev, found.st_ino};
-}
+void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
 
 // The files kept from writing, each found by its name as a read would find
-// it now. While the current directory is watched and has not changed, the
-// names of plain files in it find what they found before; the others are
-// looked up every time.
+// it now.
 std::vector<Io::FileIdentity> Io::KeptFiles() {
-  struct stat here;
-  const bool known = system_.PathStatus(".", here) == 0 && watching_ && watched_.Of(here) &&
-                     !system_.DirectoryChanged();
-  if (!known) {
-    // The watch begins before the look-ups, so that no change during them
-    // goes unseen.
-    watching_ = system_.WatchDirectory() == 0 && system_.PathStatus(".", here) == 0;
-    watched_ = {here.st_dev, here.st_ino};
-  }
   std::vector<FileIdentity> files;
-  for (KeptName& kept : kept_) {
-    if (!known || !kept.inWatchedDirectory) LookUpKept(kept);
-    if (kept.found) files.push_back(kept.file);
+  for (const std::string& name : keptNames_) {
+    struct stat found;
+    HostPath(system_, name, nameForm_, LookUp::PlainFile, &found);
+    if (S_ISREG(found.st_mode)) files.push_back({found.st_dev, found.st_ino});
   }
   return files;
 }

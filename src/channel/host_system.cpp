@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <spawn.h>
-#include <sys/inotify.h>
 #include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -72,16 +71,12 @@ void ZerosWhereCut(int, siginfo_t* info, void*) {
 
 }  // namespace
 
-HostSystem::HostSystem(DirectoryWatch watch) : watch_(watch) {
+HostSystem::HostSystem() {
   struct sigaction action {};
   action.sa_sigaction = ZerosWhereCut;
   action.sa_flags = SA_SIGINFO;
   sigemptyset(&action.sa_mask);
   ::sigaction(SIGBUS, &action, nullptr);
-}
-
-HostSystem::~HostSystem() {
-  if (notify_ >= 0) ::close(notify_);
 }
 
 int HostSystem::Open(const char* path, int flags, mode_t mode) {
@@ -138,34 +133,6 @@ long HostSystem::Map(int fd, off_t offset, std::size_t size, const char*& data) 
 }
 
 void HostSystem::Unmap(const char* data, std::size_t size) { ::munmap(const_cast<char*>(data), size); }
-
-// What changes which file a name of the directory finds.
-constexpr std::uint32_t NameChanges =
-    IN_CREATE | IN_DELETE | IN_MOVED_FROM | IN_MOVED_TO | IN_DELETE_SELF | IN_MOVE_SELF;
-
-int HostSystem::WatchDirectory() {
-  if (watch_ == DirectoryWatch::Off) return -ENOSYS;
-  if (notify_ < 0) notify_ = ::inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
-  if (notify_ < 0 || ::inotify_add_watch(notify_, ".", NameChanges) < 0) return -errno;
-  DirectoryChanged();  // what came before the watch began is of no interest
-  return 0;
-}
-
-// Reads every event that is waiting; an error, even a lost watch, counts as
-// a change.
-bool HostSystem::DirectoryChanged() {
-  if (notify_ < 0) return true;
-  bool changed = false;
-  alignas(inotify_event) char events[4096];
-  for (;;) {
-    const long got = ::read(notify_, events, sizeof events);
-    if (got > 0) {
-      changed = true;
-      continue;
-    }
-    return changed || got == 0 || errno != EAGAIN;
-  }
-}
 
 // In TMPDIR, or in /tmp when TMPDIR is missing or cannot take the file.
 int HostSystem::TempFile() {

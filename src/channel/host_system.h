@@ -5,19 +5,11 @@
 
 namespace zok {
 
-// Whether the host watches a directory where it is asked to. A process that
-// watched one may take 10 to 25 ms longer to end, while the system waits for
-// the watch to go: a process that ends after one search looks names up every
-// time instead.
-enum class DirectoryWatch : bool { Off, On };
-
 // Not final: tests derive from it to inject faults and capture printer jobs.
 class HostSystem : public System {
  public:
-  explicit HostSystem(DirectoryWatch watch = DirectoryWatch::On);
-  ~HostSystem() override;
-  HostSystem(const HostSystem&) = delete;
-  HostSystem& operator=(const HostSystem&) = delete;
+  // Sets up the reading of mapped index files that are cut short.
+  HostSystem();
   int Open(const char* path, int flags, mode_t mode) override;
   long Read(int fd, void* data, std::size_t size) override;
   long ReadAt(int fd, void* data, std::size_t size, off_t offset) override;
@@ -34,12 +26,6 @@ class HostSystem : public System {
   int Spool(int fd) override;
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
   void Unmap(const char* data, std::size_t size) override;
-  int WatchDirectory() override;
-  bool DirectoryChanged() override;
-
- private:
-  DirectoryWatch watch_;
-  int notify_ = -1;  // the inotify descriptor of the watch, once there is one
 };
 
 }  // namespace zok

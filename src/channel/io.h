@@ -126,17 +126,7 @@ class Io {
     ino_t inode = 0;
     bool Of(const struct stat& file) const { return device == file.st_dev && inode == file.st_ino; }
   };
-  // A name kept from writing and the file it found when last looked up; a
-  // plain file named in the current directory is looked up again only when
-  // the directory changed.
-  struct KeptName {
-    std::string name;
-    bool found = false;
-    bool inWatchedDirectory = false;
-    FileIdentity file;
-  };
   std::vector<FileIdentity> KeptFiles();
-  void LookUpKept(KeptName& kept);
   static bool Among(const std::vector<FileIdentity>& files, const struct stat& file);
   int OpenHost(const std::string& path, int flags, bool writing, struct stat& info);
   void PrepareAppend(TextChannel& channel);
@@ -161,11 +151,7 @@ class Io {
   System& system_;
   std::string printerPath_;
   NameForm nameForm_;
-  std::vector<KeptName> kept_;
-  // The directory watched for changes to the kept names; none yet when
-  // watching is false.
-  bool watching_ = false;
-  FileIdentity watched_;
+  std::vector<std::string> keptNames_;
   std::uint16_t pending_ = 0;
   std::string failedFile_;
   std::string streamName_;  // empty while no stream is attached

@@ -42,13 +42,6 @@ class System {
   virtual long Map(int /*fd*/, off_t /*offset*/, std::size_t /*size*/, const char*& /*data*/) { return -ENODEV; }
   // Gives back what Map mapped.
   virtual void Unmap(const char* /*data*/, std::size_t /*size*/) {}
-  // Watches the current directory from now on for entries made, removed or
-  // renamed in it; gives 0, or the negated error number where the system
-  // cannot watch (the names in it are then looked up every time).
-  virtual int WatchDirectory() { return -ENOSYS; }
-  // Whether the watched directory changed since it was last asked or the
-  // watch began; true also where events were lost.
-  virtual bool DirectoryChanged() { return true; }
 };
 
 }  // namespace zok

@@ -160,7 +160,7 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FIL
   const CommandLine line = ParseCommandLine(argc, argv);
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return answered;
   if (line.kind == RunKind::Screens) return std::nullopt;
-  HostSystem system(DirectoryWatch::Off);
+  HostSystem system;
   return RunCommandLine(line, out, err, system);
 }
 
