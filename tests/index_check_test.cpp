@@ -272,20 +272,25 @@ TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
   struct Case {
     std::vector<const char*> arguments;
     int status;
-    bool usage;
+    const char* usageFault;  // what a usage error names, or nothing
   };
   const Case cases[] = {
-      {{"ZOK1990"}, 0, false},
-      {{"ZOK1990", "ZOK1991"}, 1, false},
-      {{"ZOK1991", "ZOK1977"}, 2, false},
-      {{}, 2, true},
-      {{"-x"}, 2, true},
-      {{"ZOK1990", "--help"}, 2, true},
+      {{"ZOK1990"}, 0, nullptr},
+      {{"ZOK1990", "ZOK1991"}, 1, nullptr},
+      {{"ZOK1991", "ZOK1977"}, 2, nullptr},
+      {{}, 2, "no index file named"},
+      {{"-x"}, 2, "unknown option '-x'"},
+      {{"ZOK1990", ""}, 2, "an empty file name"},
+      {{"ZOK1990", "--help"}, 2, "'--help' stands alone"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunCommand(c.arguments);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
-    EXPECT_EQ(run.err.rfind("Usage: zokindex-check FILE...\n", 0) == 0, c.usage) << run.err;
+    if (c.usageFault != nullptr) {
+      EXPECT_EQ(run.err, "zokindex-check: " + std::string(c.usageFault) +
+                             "\nUsage: zokindex-check FILE...\nTry 'zokindex-check --help' for more information.\n");
+      EXPECT_EQ(run.out, "");
+    }
   }
   const CommandRun both = RunCommand({"ZOK1990", "ZOK1977", "ZOK1991"});
   EXPECT_EQ(both.out,
