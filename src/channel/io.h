@@ -156,6 +156,7 @@ class Io {
   std::string failedFile_;
   std::string streamName_;  // empty while no stream is attached
   int streamFd_ = -1;
+  bool streamChecked_ = false;  // the stream was found to be no kept file
   StreamForm streamForm_;
 };
 
