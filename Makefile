@@ -81,4 +81,4 @@ clean:
 # loops; the tables go to bench/results.md.
 .PHONY: bench
 bench:
-	python3 bench/run --build $(BENCH_BUILD)
+	python3 bench/run --build $(BENCH_BUILD) $(BENCH_FLAGS)

@@ -1,6 +1,8 @@
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <fstream>
+#include <string>
 
 #include "benchmarks.h"
 #include "driver/driver.h"
@@ -58,6 +60,33 @@ void WholeSearch(benchmark::State& state, const BenchFolder& folder, Request req
   state.counters["report_bytes"] = static_cast<double>(std::filesystem::file_size(ReportName));
 }
 
+// A whole pass over 24 years, each year's file a link to the generated one,
+// the report file emptied before each: the cost of every year's opens and closes
+// with its search. The common string stops at its limit early in each file.
+void WholePass(benchmark::State& state, const BenchFolder& folder, Request request) {
+  NullRig rig;
+  ProgramState& s = rig.state();
+  Prepare(s, folder, request);
+  std::string years;
+  for (int year = 1977; year <= 2000; ++year) {
+    const std::string name = "ZOK" + std::to_string(year);
+    if (name != folder.IndexName()) std::filesystem::create_hard_link(folder.IndexName(), name);
+    rig.io().KeepFromWriting(name);
+    years += (years.empty() ? "" : " ") + std::to_string(year);
+  }
+  std::ofstream(std::string(ReportName)).flush();
+  for (auto _ : state) {
+    std::filesystem::resize_file(ReportName, 0);
+    s.YearQueue = std::string_view(years);
+    SearchPass(rig.context());
+  }
+  for (int year = 1977; year <= 2000; ++year) {
+    const std::string name = "ZOK" + std::to_string(year);
+    if (name != folder.IndexName()) std::filesystem::remove(name);
+  }
+  state.counters["report_bytes"] = static_cast<double>(std::filesystem::file_size(ReportName));
+}
+
 }  // namespace
 
 void RegisterSearchBenchmarks(const BenchFolder& folder) {
@@ -70,6 +99,9 @@ void RegisterSearchBenchmarks(const BenchFolder& folder) {
   benchmark::RegisterBenchmark("TopicSearch/07/10MB", WholeSearch, std::cref(folder),
                                Request{Kind::Topic, "Hints and Kinks", "07"})
       ->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("SearchPass/common-to-limit/24-years", WholePass, std::cref(folder),
+                               Request{Kind::String, CommonWord, {}})
+      ->Unit(benchmark::kMicrosecond);
 }
 
 }  // namespace zok::bench

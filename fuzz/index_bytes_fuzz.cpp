@@ -12,6 +12,7 @@
 // The files live on the disk in memory; with --host-files (which libFuzzer
 // passes on) they live in a scratch folder on the host instead, so that the
 // real system calls are fuzzed too.
+#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -36,11 +37,15 @@ const std::string IndexName = "ZOK1990";
 const std::string ReportName = "REPORT.TXT";
 
 // The host's calls, handing over a file in pieces no larger than the limit,
-// so that line ends fall across the blocks of the channel.
+// so that line ends fall across the blocks of the channel; without a limit
+// the file is mapped as the host maps it.
 class PiecemealSystem final : public HostSystem {
  public:
   long Read(int fd, void* data, std::size_t size) override {
     return HostSystem::Read(fd, data, limit != 0 && size > limit ? limit : size);
+  }
+  long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
+    return limit != 0 ? -ENODEV : HostSystem::Map(fd, offset, size, data);
   }
 
   std::size_t limit = 0;

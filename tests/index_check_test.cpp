@@ -13,6 +13,7 @@
 #include "check/index_check.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
+#include "support/read_paths.h"
 #include "support/session.h"
 
 namespace zok {
@@ -23,7 +24,8 @@ using testing::ScratchFolder;
 // A scratch folder as the current directory and the program's channels.
 class Checker {
  public:
-  Checker() : context_(std::make_unique<Context>(terminal_, system_, Settings{})) {}
+  explicit Checker(System* system = nullptr)
+      : context_(std::make_unique<Context>(terminal_, system != nullptr ? *system : host_, Settings{})) {}
 
   IndexCheck Check(const std::string& bytes, const std::string& name = "ZOK1990") {
     folder.Write(name, bytes);
@@ -37,7 +39,7 @@ class Checker {
 
  private:
   ScriptedTerminal terminal_;
-  HostSystem system_;
+  HostSystem host_;
   std::unique_ptr<Context> context_;
 };
 
@@ -153,13 +155,19 @@ TEST(IndexCheck, ReadsAcrossBlocksByTheSameRules) {
   bytes += "\n03 AFTER\r\n";
   const std::string tail = Repeat('T', 70000);
   bytes += "\x1a" + tail;
-  Checker checker;
-  const IndexCheck check = checker.Check(bytes);
-  EXPECT_EQ(check.lines, lines + 2);
-  EXPECT_EQ(check.cut.first, Numbers({lines + 1}));
-  EXPECT_EQ(check.loneLineFeeds.first, Numbers({lines + 1}));
-  EXPECT_EQ(check.badTopic.count, 0u);
-  EXPECT_EQ(check.unreadBytes, tail.size());
+  // Read into the buffer, and mapped in windows as long as its blocks.
+  testing::ReadingSystem blocks;
+  testing::WindowedSystem windows(ChannelBufferSize / testing::WindowedSystem::PageSize());
+  for (System* system : {static_cast<System*>(&blocks), static_cast<System*>(&windows)}) {
+    Checker checker(system);
+    const IndexCheck check = checker.Check(bytes);
+    EXPECT_EQ(check.lines, lines + 2);
+    EXPECT_EQ(check.cut.first, Numbers({lines + 1}));
+    EXPECT_EQ(check.loneLineFeeds.first, Numbers({lines + 1}));
+    EXPECT_EQ(check.badTopic.count, 0u);
+    EXPECT_EQ(check.unreadBytes, tail.size());
+  }
+  EXPECT_GT(windows.maps, 1);
 }
 
 TEST(IndexCheck, ListsTheFirstLinesAndCountsTheRest) {
@@ -264,20 +272,25 @@ TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
   struct Case {
     std::vector<const char*> arguments;
     int status;
-    bool usage;
+    const char* usageFault;  // what a usage error names, or nothing
   };
   const Case cases[] = {
-      {{"ZOK1990"}, 0, false},
-      {{"ZOK1990", "ZOK1991"}, 1, false},
-      {{"ZOK1991", "ZOK1977"}, 2, false},
-      {{}, 2, true},
-      {{"-x"}, 2, true},
-      {{"ZOK1990", "--help"}, 2, true},
+      {{"ZOK1990"}, 0, nullptr},
+      {{"ZOK1990", "ZOK1991"}, 1, nullptr},
+      {{"ZOK1991", "ZOK1977"}, 2, nullptr},
+      {{}, 2, "no index file named"},
+      {{"-x"}, 2, "unknown option '-x'"},
+      {{"ZOK1990", ""}, 2, "an empty file name"},
+      {{"ZOK1990", "--help"}, 2, "'--help' stands alone"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunCommand(c.arguments);
     EXPECT_EQ(run.status, c.status) << run.out << run.err;
-    EXPECT_EQ(run.err.rfind("Usage: zokindex-check FILE...\n", 0) == 0, c.usage) << run.err;
+    if (c.usageFault != nullptr) {
+      EXPECT_EQ(run.err, "zokindex-check: " + std::string(c.usageFault) +
+                             "\nUsage: zokindex-check FILE...\nTry 'zokindex-check --help' for more information.\n");
+      EXPECT_EQ(run.out, "");
+    }
   }
   const CommandRun both = RunCommand({"ZOK1990", "ZOK1977", "ZOK1991"});
   EXPECT_EQ(both.out,

@@ -2,54 +2,19 @@
 // what they report must be exactly what a line-by-line reading gives.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
 
 #include "search/look_ahead.h"
+#include "support/line_model.h"
+#include "support/read_paths.h"
 #include "support/session.h"
 
 namespace zok::testing {
 namespace {
-
-// The line rules, written plainly: CR or CR LF ends a line, Ctrl-Z ends the
-// file, 255 characters are kept.
-std::vector<std::string> Lines(const std::string& bytes) {
-  std::vector<std::string> lines;
-  std::string line;
-  std::size_t at = 0;
-  const std::size_t end = std::min(bytes.find('\x1a'), bytes.size());
-  while (at < end) {
-    line.clear();
-    while (at < end && bytes[at] != '\r') line += bytes[at++];
-    if (at < end) ++at;
-    if (at < end && bytes[at] == '\n') ++at;
-    lines.push_back(line.substr(0, 255));
-  }
-  return lines;
-}
-
-std::vector<std::string> StringResults(const std::string& bytes, const std::string& query) {
-  std::vector<std::string> found;
-  std::vector<std::string> reported;
-  for (const std::string& line : Lines(bytes)) {
-    const std::string reference = line.size() > 3 ? line.substr(3) : "";
-    if (reference.find(query) == std::string::npos) continue;
-    bool repeated = false;
-    for (const std::string& earlier : found) repeated = repeated || earlier.find(reference) != std::string::npos;
-    if (found.size() == 150) return reported;
-    found.push_back(reference);
-    if (!repeated) reported.push_back(reference);
-  }
-  return reported;
-}
-
-std::vector<std::string> TopicResults(const std::string& bytes, const std::string& code) {
-  std::vector<std::string> reported;
-  for (const std::string& line : Lines(bytes))
-    if (line.compare(0, 2, code) == 0) reported.push_back(line.size() > 3 ? line.substr(3) : "");
-  return reported;
-}
 
 // An index of about the given size whose line ends, lengths and contents
 // vary so that lines and line ends fall across the reading blocks.
@@ -85,35 +50,111 @@ std::string Joined(const std::vector<std::string>& lines) {
   return text;
 }
 
-std::string RunSearch(const std::string& index, const std::string& kindAndQuery) {
-  Session session({{"ZOK1990", index}});
+// The report's lines for the year, or the line that says nothing was found.
+std::string Body(const std::vector<std::string>& results, const std::string& sought) {
+  return results.empty() ? sought + " not found in 1990\r\n" : Joined(results);
+}
+
+std::string RunSearch(const std::string& index, const std::string& kindAndQuery, System* system = nullptr) {
+  Session session({{"ZOK1990", index}}, system);
   session.keys.Type("  fout.txt\r" + kindAndQuery + "\re");
   const ProgramStop stop = session.Run();
   EXPECT_EQ(stop.exitCode, 0) << stop.message << session.ScreenText();
   return session.folder.Read("out.txt");
 }
 
+// The ways the index reaches the searches: the host's windows (one for these
+// files), windows of one to three pages, and blocks read into the buffer.
+struct ReadPath {
+  const char* name;
+  std::function<std::unique_ptr<System>()> make;
+};
+const ReadPath ReadPaths[] = {
+    {"host windows", [] { return std::unique_ptr<System>(); }},
+    {"page windows", [] { return std::unique_ptr<System>(std::make_unique<WindowedSystem>(3)); }},
+    {"blocks", [] { return std::unique_ptr<System>(std::make_unique<ReadingSystem>()); }},
+};
+
 TEST(LookAhead, StringSearchReportsWhatLineByLineReadingGives) {
-  for (unsigned seed = 1; seed <= 6; ++seed) {
-    const std::string index = MixedIndex(300 * 1024, seed);
-    for (const std::string query : {"DIPOLE", "QRP", "ZZZZ", "07 X"}) {
-      const std::vector<std::string> expected = StringResults(index, query);
-      const std::string body = ReportBody(RunSearch(index, "s" + query + "\r"));
-      if (expected.empty()) {
-        EXPECT_EQ(body, query + " not found in 1990\r\n") << "seed " << seed;
-      } else {
-        EXPECT_EQ(body, Joined(expected)) << "seed " << seed << " query " << query;
+  for (const ReadPath& path : ReadPaths) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      const std::string index = MixedIndex(300 * 1024, seed);
+      for (const std::string query : {"DIPOLE", "QRP", "ZZZZ", "07 X"}) {
+        SCOPED_TRACE(std::string(path.name) + " seed " + std::to_string(seed) + " query " + query);
+        const std::string body = ReportBody(RunSearch(index, "s" + query + "\r", path.make().get()));
+        EXPECT_EQ(body, Body(StringResults(index, query), query));
       }
     }
   }
 }
 
+TEST(LookAhead, RepeatsAreLeftOutAsLineByLineReadingLeavesThemOut) {
+  // Short references of two letters, so that many stand in earlier ones.
+  std::mt19937 random(11);
+  for (int round = 0; round < 20; ++round) {
+    std::string index;
+    for (int line = 0; line < 140; ++line) {
+      std::string reference(1 + random() % 9, 'A');
+      for (char& c : reference) c = random() % 3 == 0 ? 'B' : 'A';
+      index += "01 " + reference + "\r\n";
+    }
+    const std::vector<std::string> expected = StringResults(index, "AB");
+    if (expected.empty()) continue;
+    EXPECT_EQ(ReportBody(RunSearch(index, "sAB\r")), Joined(expected)) << "round " << round;
+  }
+}
+
 TEST(LookAhead, TopicSearchReportsWhatLineByLineReadingGives) {
-  for (unsigned seed = 1; seed <= 6; ++seed) {
-    const std::string index = MixedIndex(300 * 1024, seed);
-    const std::vector<std::string> expected = TopicResults(index, "07");
-    ASSERT_FALSE(expected.empty());
-    EXPECT_EQ(ReportBody(RunSearch(index, "t07\r")), Joined(expected)) << "seed " << seed;
+  for (const ReadPath& path : ReadPaths) {
+    for (unsigned seed = 1; seed <= 6; ++seed) {
+      const std::string index = MixedIndex(300 * 1024, seed);
+      const std::vector<std::string> expected = TopicResults(index, "07");
+      ASSERT_FALSE(expected.empty());
+      EXPECT_EQ(ReportBody(RunSearch(index, "t07\r", path.make().get())), Joined(expected))
+          << path.name << " seed " << seed;
+    }
+  }
+}
+
+// Filler lines up to the first page edge, so that the bytes after them start
+// the second window when every window is one page.
+std::string AtPageEdge(const std::string& before, const std::string& after) {
+  const std::size_t page = WindowedSystem::PageSize();
+  std::string bytes;
+  while (page - before.size() - bytes.size() > 130) bytes += "01 " + std::string(55, 'F') + "\r\n";
+  bytes += "01 " + std::string(page - before.size() - bytes.size() - 5, 'F') + "\r\n";
+  return bytes + before + after + "01 TAIL NEXT\r\n07 TAIL\r\n";
+}
+
+TEST(LookAhead, LineEndsCodesAndCtrlZAcrossWindowEdges) {
+  const std::size_t page = WindowedSystem::PageSize();
+  const struct {
+    const char* name;
+    std::string before, after;  // the edge falls between them
+  } cases[] = {
+      {"CR | LF", "07 LAST NEXT\r", "\n07 AFTER NEXT\r\n"},
+      {"CR | LF after a line passed over", "01 LAST\r", "\n07 AFTER NEXT\r\n"},
+      {"CR | Ctrl-Z after a line passed over", "01 LAST\r", "\x1a" "07 AFTER NEXT\r\n"},
+      {"a line passed over across", "01 " + std::string(200, 'A'), std::string(200, 'A') + "\r\n07 AFTER NEXT\r\n"},
+      {"a cut line passed over whose CR ends the window", "01 " + std::string(300, 'B') + "\r", "\n07 AFTER NEXT\r\n"},
+      {"CR | LF LF", "07 LAST NEXT\r", "\n\n07 AFTER NEXT\r\n"},
+      {"CR | Ctrl-Z", "07 LAST NEXT\r", "\x1a" "07 AFTER NEXT\r\n"},
+      {"CR LF | Ctrl-Z", "07 LAST NEXT\r\n", "\x1a" "07 AFTER NEXT\r\n"},
+      {"Ctrl-Z inside a line", "07 LAST NE", "XT\x1a" "07 AFTER NEXT\r\n"},
+      {"a line across", "07 NEXT " + std::string(200, 'A'), std::string(200, 'A') + " NEXT\r\n07 AFTER\r\n"},
+      {"a cut line whose CR ends the window", "07 NEXT " + std::string(300, 'B') + "\r", "\n07 AFTER NEXT\r\n"},
+      {"a line over three windows", "07 NEXT C", std::string(2 * page, 'C') + "\n\r\n07 AFTER NEXT\r\n"},
+      {"the code across", "01 LAST NEXT\r\n0", "7 AFTER NEXT\r\n"},
+      {"the query across", "07 LAST NE", "XT\r\n07 AFTER\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string index = AtPageEdge(c.before, c.after);
+    WindowedSystem strings(1);
+    EXPECT_EQ(ReportBody(RunSearch(index, "sNEXT\r", &strings)), Body(StringResults(index, "NEXT"), "NEXT"));
+    EXPECT_GE(strings.maps, 2);
+    WindowedSystem topics(1);
+    EXPECT_EQ(ReportBody(RunSearch(index, "t07\r", &topics)), Body(TopicResults(index, "07"), "Hints and Kinks"));
   }
 }
 
@@ -133,6 +174,43 @@ TEST(LookAhead, LineStartsAfterCrOrCrLfOnly) {
   EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\r\n07" + std::string(40, 'B'), "07"), 42u);
   EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\r07" + std::string(40, 'B'), "07"), 41u);
   EXPECT_EQ(FirstLineStartingWith(std::string(40, 'A') + "\n07" + std::string(40, 'B'), "07"), 83u);
+}
+
+// The scans written plainly, for blocks of every length: the wide steps, the
+// steps tested together and the byte loop at the end all meet their edges.
+std::size_t PlainOccurrence(const std::string& block, const std::string& sought) {
+  for (std::size_t at = 0; at < block.size(); ++at)
+    if (block[at] == '\x1a' || block.compare(at, sought.size(), sought) == 0) return at;
+  return block.size();
+}
+
+std::size_t PlainLineStart(const std::string& block, const std::string& code) {
+  for (std::size_t at = 0; at < block.size(); ++at) {
+    if (block[at] == '\x1a') return at;
+    const bool lineStart = at == 0 || block[at - 1] == '\r' || (block[at - 1] == '\n' && at >= 2 && block[at - 2] == '\r');
+    if (lineStart && block.compare(at, code.size(), code) == 0) return at;
+  }
+  return block.size();
+}
+
+TEST(LookAhead, ScansFindWhatAPlainLoopFinds) {
+  // The widest lanes, and the SSE2 lanes, which run only where a processor
+  // has no AVX2.
+  for (const ScanLanes lanes : {ScanLanes::Widest, ScanLanes::Sse2}) {
+    std::mt19937 random(7);
+    const char alphabet[] = {'A', 'B', 'C', '0', '7', '\r', '\n', ' '};
+    for (int round = 0; round < 3000; ++round) {
+      std::string block(static_cast<std::size_t>(random() % 300), ' ');
+      for (char& c : block) c = alphabet[random() % sizeof alphabet];
+      if (round % 3 == 0 && !block.empty()) block[random() % block.size()] = '\x1a';
+      for (const std::string sought : {"A", "AB", "ABC", "CAB0", "BBBBB", "A7\r\nB"})
+        ASSERT_EQ(FirstOccurrence(block, sought, lanes), PlainOccurrence(block, sought)) << round << " " << sought;
+      for (const std::string code : {"07", "AB"}) {
+        // A line start at 0 is always a line start; the plain loop counts it too.
+        ASSERT_EQ(FirstLineStartingWith(block, code, lanes), PlainLineStart(block, code)) << round << " " << code;
+      }
+    }
+  }
 }
 
 }  // namespace

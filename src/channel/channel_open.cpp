@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -31,28 +32,31 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
 
 void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
 
-// The path by which a read of a name kept from writing finds the file now;
-// empty when none does.
-std::string Io::KeptPath(const struct stat& file) {
+// The files kept from writing, each found by its name as a read would find
+// it now.
+std::vector<Io::FileIdentity> Io::KeptFiles() {
+  std::vector<FileIdentity> files;
   for (const std::string& name : keptNames_) {
-    struct stat kept;
-    std::string path = HostPathOf(name, Operation::Read);
-    if (system_.PathStatus(path.c_str(), kept) == 0 && kept.st_dev == file.st_dev && kept.st_ino == file.st_ino)
-      return path;
+    struct stat found;
+    HostPath(system_, name, nameForm_, LookUp::PlainFile, &found);
+    if (S_ISREG(found.st_mode)) files.push_back({found.st_dev, found.st_ino});
   }
-  return {};
+  return files;
 }
 
-bool Io::Kept(const struct stat& file) { return !KeptPath(file).empty(); }
+bool Io::Among(const std::vector<FileIdentity>& files, const struct stat& file) {
+  return std::any_of(files.begin(), files.end(), [&](const FileIdentity& kept) { return kept.Of(file); });
+}
 
-// A file kept from writing is not opened for writing: it is looked at before
-// the open and again after it, so that one linked in between is refused too.
-// A file that the open made is refused when a read of a kept name now finds
-// it (a name in other capitals than the index file's), and removed again, so
-// that it does not stand in for the index file.
+// A file kept from writing is not opened for writing: the path is looked at
+// before the open and the open file after it, each against the kept files as
+// found then, so that one linked in between is refused too. A file that the
+// open made is refused when a read of a kept name now finds it (a name in
+// other capitals than the index file's), and removed again, so that it does
+// not stand in for the index file.
 int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
   struct stat before;
-  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Kept(before)) return -EACCES;
+  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Among(KeptFiles(), before)) return -EACCES;
   // Where no entry of the name exists, the file is made here or not at all.
   const bool make = (flags & O_CREAT) != 0 && system_.LinkStatus(path.c_str(), before) == -ENOENT;
   int fd = system_.Open(path.c_str(), flags | (make ? O_EXCL : 0) | ChannelOpenFlags, NewFileMode);
@@ -61,10 +65,9 @@ int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& 
   if (make && fd == -EEXIST) fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  const std::string kept = status == 0 && writing ? KeptPath(info) : std::string();
-  if (status == 0 && kept.empty()) return fd;
+  if (status == 0 && !(writing && Among(KeptFiles(), info))) return fd;
   system_.Close(fd);
-  if (made && !kept.empty()) system_.Unlink(kept.c_str());
+  if (made && status == 0) system_.Unlink(path.c_str());
   return status < 0 ? status : -EACCES;
 }
 
@@ -93,6 +96,10 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   channel.kind = S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device;
   channel.position = channel.end = 0;
   channel.exhausted = false;
+  channel.block = channel.buffer.data();
+  channel.nextOffset = 0;
+  channel.byWindows = operation == Operation::Read;
+  channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
   return true;
 }
@@ -140,6 +147,7 @@ void Io::CloseChannel(TextChannel& channel) {
     return;
   }
   if (channel.mode == ChannelMode::Writing && pending_ == 0) Flush(channel);
+  ReleaseWindow(channel);
   channel.mode = ChannelMode::Closed;
   channel.position = channel.end = 0;
   if (channel.fd < 0 || channel.OnConsole()) return;
@@ -152,7 +160,7 @@ void Io::DeleteChannelFile(TextChannel& channel) {
   const std::string path = HostPathOf(channel.name, Operation::Delete);
   struct stat info;
   const int status = system_.PathStatus(path.c_str(), info);
-  if (status == 0 && Kept(info)) {
+  if (status == 0 && Among(KeptFiles(), info)) {
     Fail(channel, Code::AccessDenied);
     return;
   }

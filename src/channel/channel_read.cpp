@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <cerrno>
 #include <cstring>
 
 #include "channel/io.h"
@@ -23,10 +24,52 @@ void NotePassedOver(TextChannel& channel, const char* from, const char* to) {
 
 }  // namespace
 
+// The next window of the file, mapped, in place of the one in hand: its size,
+// 0 at the end of the file, or the negated error number. The size is looked
+// at again for every window after the first, since the file may have been
+// cut short meanwhile.
+long Io::NextWindow(TextChannel& channel) {
+  ReleaseWindow(channel);
+  if (channel.nextOffset > 0) {
+    struct stat info;
+    const int status = system_.Status(channel.fd, info);
+    if (status < 0) return status;
+    channel.fileSize = static_cast<std::uint64_t>(info.st_size);
+  }
+  if (channel.nextOffset >= channel.fileSize) return 0;
+  const auto size =
+      static_cast<std::size_t>(std::min<std::uint64_t>(ReadWindowSize, channel.fileSize - channel.nextOffset));
+  const char* data = nullptr;
+  const long mapped = system_.Map(channel.fd, static_cast<off_t>(channel.nextOffset), size, data);
+  if (mapped <= 0) return mapped < 0 ? mapped : -EIO;
+  channel.block = data;
+  channel.mapped = static_cast<std::size_t>(mapped);
+  channel.nextOffset += channel.mapped;
+  return mapped;
+}
+
+void Io::ReleaseWindow(TextChannel& channel) {
+  if (channel.mapped == 0) return;
+  system_.Unmap(channel.block, channel.mapped);
+  channel.mapped = 0;
+  channel.block = channel.buffer.data();
+}
+
+// A file that cannot be mapped from its start is read into the buffer instead.
+long Io::NextBlock(TextChannel& channel) {
+  if (channel.byWindows) {
+    const long got = NextWindow(channel);
+    if (got >= 0 || channel.nextOffset > 0) return got;
+    channel.byWindows = false;
+  }
+  channel.block = channel.buffer.data();
+  return system_.Read(channel.fd, channel.buffer.data(), channel.buffer.size());
+}
+
 bool Io::Fill(TextChannel& channel) {
   if (channel.position < channel.end) return true;
   if (channel.exhausted) return false;
-  const long got = system_.Read(channel.fd, channel.buffer.data(), channel.buffer.size());
+  const long got = NextBlock(channel);
   channel.position = 0;
   channel.end = got > 0 ? static_cast<std::size_t>(got) : 0;
   if (got < 0) FailOn(channel, static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
@@ -40,12 +83,12 @@ bool Io::AtEndOfFile(TextChannel& channel) {
     Fail(channel, Code::NotOpenForReading);
     return false;
   }
-  return !Fill(channel) || channel.buffer[channel.position] == CtrlZ;
+  return !Fill(channel) || channel.block[channel.position] == CtrlZ;
 }
 
 std::string_view Io::BlockInHand(const TextChannel& channel) const {
   if (pending_ != 0 || channel.mode != ChannelMode::Reading) return {};
-  return {channel.buffer.data() + channel.position, channel.end - channel.position};
+  return {channel.block + channel.position, channel.end - channel.position};
 }
 
 bool Io::SkipLinesBefore(TextChannel& channel, std::size_t offset) {
@@ -53,16 +96,23 @@ bool Io::SkipLinesBefore(TextChannel& channel, std::size_t offset) {
   // The line end must lie wholly in the block: a CR as its last byte may
   // still have its LF in the next one.
   const std::size_t limit = std::min(offset, block.empty() ? 0 : block.size() - 1);
-  const std::size_t last = limit == 0 ? std::string_view::npos : block.rfind('\r', limit - 1);
-  if (last == std::string_view::npos) return false;
-  channel.position += last + 1;
-  if (channel.buffer[channel.position] == '\n') ++channel.position;
+  const void* lastCr = limit == 0 ? nullptr : ::memrchr(block.data(), '\r', limit);
+  if (lastCr == nullptr) return false;
+  channel.position += static_cast<std::size_t>(static_cast<const char*>(lastCr) - block.data()) + 1;
+  if (channel.block[channel.position] == '\n') ++channel.position;
   return true;
 }
 
 std::uint64_t Io::BytesNotConsumed(TextChannel& channel) {
   if (pending_ != 0 || channel.mode != ChannelMode::Reading) return 0;
   std::uint64_t bytes = channel.end - channel.position;
+  if (channel.byWindows) {
+    struct stat info;
+    const int status = system_.Status(channel.fd, info);
+    if (status < 0) FailOn(channel, -status, ResultCodeFor(-status, Operation::Read));
+    const auto size = static_cast<std::uint64_t>(info.st_size);
+    return status < 0 || size <= channel.nextOffset ? bytes : bytes + size - channel.nextOffset;
+  }
   std::array<char, 4096> rest;
   for (;;) {
     const long got = system_.Read(channel.fd, rest.data(), rest.size());
@@ -88,7 +138,7 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
   channel.passedOver = channel.passedLineFeeds = 0;
   std::size_t length = 0;
   while (length < capacity && Fill(channel)) {
-    const char* from = channel.buffer.data() + channel.position;
+    const char* from = channel.block + channel.position;
     const std::size_t span = LineSpan(from, std::min(capacity - length, channel.end - channel.position));
     std::memcpy(text + length, from, span);
     length += span;
@@ -98,14 +148,14 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
   // Skip the rest of the line and its CR, and an LF right after that CR; a
   // Ctrl-Z stops the skip without being consumed.
   while (Fill(channel)) {
-    const char* from = channel.buffer.data() + channel.position;
+    const char* from = channel.block + channel.position;
     const std::size_t span = LineSpan(from, channel.end - channel.position);
     NotePassedOver(channel, from, from + span);
     channel.position += span;
     if (channel.position == channel.end) continue;
-    if (channel.buffer[channel.position] == CtrlZ) return length;
+    if (channel.block[channel.position] == CtrlZ) return length;
     ++channel.position;
-    if (Fill(channel) && channel.buffer[channel.position] == '\n') ++channel.position;
+    if (Fill(channel) && channel.block[channel.position] == '\n') ++channel.position;
     return length;
   }
   return length;

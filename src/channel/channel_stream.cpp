@@ -18,12 +18,14 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
     Fail(channel, Code::AccessDenied);
     return false;
   }
-  // Standard output may have been opened on an index file by the shell.
+  // Standard output may have been opened on an index file by the shell. The
+  // stream stays the same file, so the first opening looks for all.
   struct stat info;
-  if (system_.Status(streamFd_, info) == 0 && Kept(info)) {
+  if (!streamChecked_ && system_.Status(streamFd_, info) == 0 && Among(KeptFiles(), info)) {
     Fail(channel, Code::AccessDenied);
     return false;
   }
+  streamChecked_ = true;
   channel.fd = streamFd_;
   channel.kind = TargetKind::Stream;
   channel.position = channel.end = 0;

@@ -72,8 +72,7 @@ bool IsEntry(System& system, const std::string& path) {
   return system.LinkStatus(path.c_str(), info) == 0;
 }
 
-bool IsPlainFile(System& system, const std::string& path) {
-  struct stat info;
+bool IsPlainFile(System& system, const std::string& path, struct stat& info) {
   return system.PathStatus(path.c_str(), info) == 0 && S_ISREG(info.st_mode);
 }
 
@@ -90,16 +89,18 @@ std::vector<std::string> CaseForms(System& system, const std::string& directory,
 
 // The entry of directory that name stands for: the exact name when it fits,
 // otherwise the first case form that fits, otherwise any entry of the name;
-// empty when there is none.
-std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp) {
+// empty when there is none. found gets the status of a plain file found.
+std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp,
+                     struct stat& found) {
   const std::string exact = Joined(directory, name);
   const bool plainFile = lookUp == LookUp::PlainFile;
-  if (plainFile ? IsPlainFile(system, exact) : IsEntry(system, exact)) return name;
+  if (plainFile ? IsPlainFile(system, exact, found) : IsEntry(system, exact)) return name;
   const std::vector<std::string> forms = CaseForms(system, directory, name);
   if (plainFile) {
     for (const std::string& form : forms) {
-      if (IsPlainFile(system, Joined(directory, form))) return form;
+      if (IsPlainFile(system, Joined(directory, form), found)) return form;
     }
+    found.st_mode = 0;
     if (IsEntry(system, exact)) return name;
   }
   return forms.empty() ? std::string() : forms.front();
@@ -107,7 +108,11 @@ std::string EntryFor(System& system, const std::string& directory, const std::st
 
 }  // namespace
 
-std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp) {
+std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp,
+                     struct stat* found) {
+  struct stat ignored;
+  struct stat& plainFile = found != nullptr ? *found : ignored;
+  plainFile.st_mode = 0;
   std::string rest = HostForm(dosName, form);
   std::string resolved;
   if (rest.size() >= 2 && rest[1] == ':' && AsciiLetter(rest[0])) {
@@ -125,7 +130,7 @@ std::string HostPath(System& system, std::string_view dosName, NameForm form, Lo
     const bool last = end == rest.size();
     std::string name = rest.substr(start, end - start);
     if (lookingUp && !name.empty() && name != "." && name != "..") {
-      std::string entry = EntryFor(system, resolved, name, last ? lookUp : LookUp::AnyEntry);
+      std::string entry = EntryFor(system, resolved, name, last ? lookUp : LookUp::AnyEntry, plainFile);
       if (entry.empty()) {
         lookingUp = false;
       } else {

@@ -8,6 +8,8 @@ namespace zok {
 // Not final: tests derive from it to inject faults and capture printer jobs.
 class HostSystem : public System {
  public:
+  // Sets up the reading of mapped index files that are cut short.
+  HostSystem();
   int Open(const char* path, int flags, mode_t mode) override;
   long Read(int fd, void* data, std::size_t size) override;
   long ReadAt(int fd, void* data, std::size_t size, off_t offset) override;
@@ -23,6 +25,8 @@ class HostSystem : public System {
   int TempFile() override;
   int Spool(int fd) override;
   int ChangeDirectory(const char* path) override;
+  long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
+  void Unmap(const char* data, std::size_t size) override;
 };
 
 }  // namespace zok

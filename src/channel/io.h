@@ -120,8 +120,14 @@ class Io {
  private:
   bool OpenFile(TextChannel& channel, int flags, Operation operation);
   std::string HostPathOf(std::string_view name, Operation operation);
-  bool Kept(const struct stat& file);
-  std::string KeptPath(const struct stat& file);
+  // A file as the system tells files apart.
+  struct FileIdentity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool Of(const struct stat& file) const { return device == file.st_dev && inode == file.st_ino; }
+  };
+  std::vector<FileIdentity> KeptFiles();
+  static bool Among(const std::vector<FileIdentity>& files, const struct stat& file);
   int OpenHost(const std::string& path, int flags, bool writing, struct stat& info);
   void PrepareAppend(TextChannel& channel);
   // Records a failed system call; one given up for a stop request ends the
@@ -129,6 +135,9 @@ class Io {
   void FailOn(const TextChannel& channel, int error, std::uint16_t code);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
   bool Fill(TextChannel& channel);
+  long NextBlock(TextChannel& channel);
+  long NextWindow(TextChannel& channel);
+  void ReleaseWindow(TextChannel& channel);
   bool Writable(TextChannel& channel);
   void Put(TextChannel& channel, std::string_view bytes);
   void Flush(TextChannel& channel);
@@ -147,6 +156,7 @@ class Io {
   std::string failedFile_;
   std::string streamName_;  // empty while no stream is attached
   int streamFd_ = -1;
+  bool streamChecked_ = false;  // the stream was found to be no kept file
   StreamForm streamForm_;
 };
 

@@ -17,6 +17,11 @@ enum class TargetKind : std::uint8_t { Keyboard, Monitor, Printer, Device, DiskF
 // Files are read and written in large blocks; only the rules of lines,
 // Ctrl-Z and appending are visible to the user, never the block size.
 inline constexpr std::size_t ChannelBufferSize = 64 * 1024;
+// A file being read is mapped into memory this much at a time where the
+// system can, instead of being copied into the buffer: one large page, which
+// the system maps in one step where it caches the file in large pages, and
+// only one window is mapped at a time.
+inline constexpr std::size_t ReadWindowSize = 2 * 1024 * 1024;
 // Appending looks for a Ctrl-Z in this many bytes before the end.
 inline constexpr std::size_t AppendWindow = 128;
 inline constexpr char CtrlZ = 26;
@@ -27,10 +32,22 @@ struct TextChannel {
   ChannelMode mode = ChannelMode::Closed;
   TargetKind kind = TargetKind::DiskFile;
   int fd = -1;
-  // Reading: the block in hand and the next byte; writing: bytes not passed on.
-  std::array<char, ChannelBufferSize> buffer;
+  // Reading a file that is not mapped: the block in hand; writing: bytes not
+  // passed on. On a cache line of its own: the kernel copies into a buffer
+  // that starts a few bytes past a page-aligned source several times slower.
+  alignas(64) std::array<char, ChannelBufferSize> buffer;
   std::size_t position = 0;
   std::size_t end = 0;
+  // Reading: the block in hand (the buffer or the mapped window); position
+  // and end count in it.
+  const char* block = nullptr;
+  // Reading by windows (off once the system cannot map the file): where in
+  // the file the next window starts, the file's size when last looked at, and
+  // the size of the window mapped now (0: none).
+  bool byWindows = false;
+  std::uint64_t nextOffset = 0;
+  std::uint64_t fileSize = 0;
+  std::size_t mapped = 0;
   // Reading: the data ended (its end, a Ctrl-Z, or a failed read).
   bool exhausted = false;
   // Reading: what the last ReadLine passed over without storing it (the rest

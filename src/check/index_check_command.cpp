@@ -23,12 +23,17 @@ constexpr std::string_view Usage =
     "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n"
     "See zokindex-check(1).\n";
 
-bool UsageIsWrong(int argc, const char* const* argv) {
-  if (argc < 2) return true;
+// What is wrong with the arguments, empty when they are all file names.
+std::string UsageFault(int argc, const char* const* argv) {
+  if (argc < 2) return "no index file named";
   for (int i = 1; i < argc; ++i) {
-    if (argv[i][0] == '-' || argv[i][0] == 0) return true;
+    const std::string_view argument = argv[i];
+    if (argument.empty()) return "an empty file name";
+    // A file whose name begins with - is named ./-name.
+    if (argument == "--help" || argument == "--version") return "'" + std::string(argument) + "' stands alone";
+    if (argument[0] == '-') return "unknown option '" + std::string(argument) + "'";
   }
-  return false;
+  return {};
 }
 
 }  // namespace
@@ -36,10 +41,8 @@ bool UsageIsWrong(int argc, const char* const* argv) {
 int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
   if (const auto answered = AnswerHelpOrVersion(argc, argv, Usage, version, out)) return *answered;
-  if (UsageIsWrong(argc, argv)) {
-    PutText(err, Usage);
-    return UsageError;
-  }
+  if (const std::string fault = UsageFault(argc, argv); !fault.empty())
+    return TellUsageError(err, "zokindex-check", "zokindex-check FILE...", fault);
   // The channel steps need a console; nothing here reads keys or shows a
   // screen.
   NullTerminal terminal;

@@ -45,6 +45,8 @@ char Console::ReadKeystroke() {
 
 bool Console::KeystrokeWaiting() { return pendingScan_ != 0 || terminal_.KeyWaiting(); }
 
+// The bells ring once the text is on the screen model, before the terminal
+// shows any of it.
 void Console::Write(std::string_view text) {
   for (int bells = screen_.Write(text); bells > 0; --bells) terminal_.Bell();
 }

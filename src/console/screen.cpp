@@ -9,10 +9,10 @@ Screen::Screen(std::uint8_t startAttribute)
   for (auto& row : cells_) row.fill(Cell{' ', attribute_});
 }
 
+// One row is blanked cell by cell, the others are copies of it.
 void Screen::ClearScreen() {
-  // One blank row, copied whole into every row.
   cells_[0].fill(Cell{' ', attribute_});
-  for (auto& row : cells_) row = cells_[0];
+  std::fill(cells_.begin() + 1, cells_.end(), cells_[0]);
   column_ = 1;
   row_ = 1;
   ++version_;
@@ -30,9 +30,44 @@ void Screen::LineFeed() {
     ++row_;
     return;
   }
-  // Row by row: rows do not overlap, so each is a plain copy.
-  for (int row = 0; row + 1 < ScreenRows; ++row) cells_[row] = cells_[row + 1];
+  std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_[ScreenRows - 1].fill(Cell{' ', attribute_});
+}
+
+namespace {
+
+// Bell, backspace, line feed and carriage return act instead of showing.
+bool ActsOn(char c) { return c == 7 || c == 8 || c == 10 || c == 13; }
+
+}  // namespace
+
+// Characters that are shown, row by row.
+void Screen::PutCells(std::string_view text) {
+  version_ += text.size();
+  while (!text.empty()) {
+    const std::size_t part = std::min(static_cast<std::size_t>(ScreenColumns - column_ + 1), text.size());
+    Cell* cell = &cells_[row_ - 1][column_ - 1];
+    for (std::size_t i = 0; i < part; ++i) cell[i] = Cell{text[i], attribute_};
+    text.remove_prefix(part);
+    column_ += static_cast<int>(part);
+    if (column_ > ScreenColumns) {
+      column_ = 1;
+      LineFeed();
+    }
+  }
+}
+
+int Screen::Write(std::string_view text) {
+  int bells = 0;
+  while (!text.empty()) {
+    const auto shown = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), ActsOn) - text.begin());
+    PutCells(text.substr(0, shown));
+    text.remove_prefix(shown);
+    if (text.empty()) break;
+    bells += Put(text.front()) ? 1 : 0;
+    text.remove_prefix(1);
+  }
+  return bells;
 }
 
 bool Screen::Put(char c) {
@@ -57,43 +92,6 @@ bool Screen::Put(char c) {
       }
       return false;
   }
-}
-
-namespace {
-
-// The bell, backspace, line feed and carriage return.
-bool ControlsCursor(char c) {
-  const auto code = static_cast<unsigned char>(c);
-  return code < 14 && ((0x2580u >> code) & 1u) != 0;
-}
-
-}  // namespace
-
-// Runs of characters that only fill cells go straight into their row, the
-// cursor held here: a screen is written a character at a time.
-int Screen::Write(std::string_view text) {
-  int bells = 0;
-  std::size_t at = 0;
-  while (at < text.size()) {
-    if (ControlsCursor(text[at])) {
-      bells += Put(text[at++]) ? 1 : 0;
-      continue;
-    }
-    const std::size_t room = static_cast<std::size_t>(ScreenColumns - column_ + 1);
-    std::size_t end = at;
-    while (end < text.size() && end - at < room && !ControlsCursor(text[end])) ++end;
-    Cell* cell = &cells_[row_ - 1][column_ - 1];
-    const std::uint8_t attribute = attribute_;
-    for (std::size_t k = at; k < end; ++k) *cell++ = Cell{text[k], attribute};
-    column_ += static_cast<int>(end - at);
-    version_ += end - at;
-    at = end;
-    if (column_ > ScreenColumns) {
-      column_ = 1;
-      LineFeed();
-    }
-  }
-  return bells;
 }
 
 }  // namespace zok

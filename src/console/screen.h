@@ -30,7 +30,7 @@ class Screen {
   int CursorRow() const { return row_; }
   // Shows one character by the output rules; returns true for the bell.
   bool Put(char c);
-  // Shows the characters one after another; returns how many were bells.
+  // Shows the characters as Put would one by one; returns how many bells.
   int Write(std::string_view text);
 
   // Sets or clears the intensity bit of the attribute for what follows.
@@ -44,6 +44,7 @@ class Screen {
 
  private:
   void LineFeed();
+  void PutCells(std::string_view text);
 
   std::array<std::array<Cell, ScreenColumns>, ScreenRows> cells_;
   int column_ = 1;

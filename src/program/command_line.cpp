@@ -48,9 +48,7 @@ constexpr std::string_view Usage =
     "takes the printer output instead of the print spooler lp.\n"
     "See zoksearch(1) and zokindex-check(1).\n";
 
-constexpr std::string_view UsageLine =
-    "Usage: zoksearch [-s TEXT | -t NN] [-y LIST] [-C DIR] [--crlf] [--utf8]\n"
-    "Try 'zoksearch --help' for more information.\n";
+constexpr std::string_view UsageLine = "zoksearch [-s TEXT | -t NN] [-y LIST] [-C DIR] [--crlf] [--utf8]";
 
 enum class Option : std::uint8_t {
   String, Topic, Years, Directory, Crlf, Utf8, ListYears, ListTopics, Help, Version
@@ -257,11 +255,15 @@ std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::s
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) { return Reader(argc, argv).Read(); }
 
-int TellUsageError(std::FILE* err, std::string_view what) {
-  PutText(err, "zoksearch: " + std::string(what) + "\n");
-  PutText(err, UsageLine);
+int TellUsageError(std::FILE* err, std::string_view program, std::string_view usage, std::string_view what) {
+  const std::string name(program);
+  PutText(err, name + ": " + std::string(what) + "\n");
+  PutText(err, "Usage: " + std::string(usage) + "\n");
+  PutText(err, "Try '" + name + " --help' for more information.\n");
   return UsageErrorStatus;
 }
+
+int TellUsageError(std::FILE* err, std::string_view what) { return TellUsageError(err, "zoksearch", UsageLine, what); }
 
 std::optional<int> AnswerAtOnce(const CommandLine& line, std::FILE* out, std::FILE* err) {
   if (!line.error.empty()) return TellUsageError(err, line.error);

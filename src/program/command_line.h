@@ -37,8 +37,10 @@ struct CommandLine {
 // topic, the years) is checked by the search itself.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
-// "zoksearch: " and what is wrong, then the usage line, to err; gives the
-// exit status of a usage error.
+// "program: " and what is wrong, the usage line and where the help is, to
+// err; gives the exit status of a usage error.
+int TellUsageError(std::FILE* err, std::string_view program, std::string_view usage, std::string_view what);
+// The same for zoksearch.
 int TellUsageError(std::FILE* err, std::string_view what);
 
 // Answers --help and --version on out and a usage error on err with their

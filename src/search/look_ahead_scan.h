@@ -4,7 +4,9 @@
 // take over the last places of the block.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string_view>
 
@@ -12,42 +14,127 @@ namespace zok::scan {
 
 inline constexpr char CtrlZ = 26;
 inline constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
+// How far ahead of a step the scans ask for the bytes: a mapped file comes
+// from memory, not the cache, and the processor's own prefetch stops at each
+// page it has not yet touched.
+inline constexpr std::size_t PrefetchAhead = 1024;
 
-// Places where sought may begin (its first, second and last bytes fit) and
-// every Ctrl-Z; those that pass are compared whole.
+// How common a byte is in index text, 0 the rarest: the two rarest bytes of
+// the sought text are the ones the lanes look for.
+inline constexpr std::string_view ByFrequency = " ETAONRISHDLCUMPF-GWYB.0123456789VK,/X:JQZ";
+inline constexpr std::array<std::uint8_t, 256> CommonnessTable = [] {
+  std::array<std::uint8_t, 256> table{};
+  for (std::size_t i = 0; i < ByFrequency.size(); ++i)
+    table[static_cast<unsigned char>(ByFrequency[i])] = static_cast<std::uint8_t>(ByFrequency.size() - i);
+  return table;
+}();
+inline int Commonness(char c) { return CommonnessTable[static_cast<unsigned char>(c)]; }
+
+// The places of one step where sought may begin (its two rarest bytes fit)
+// or a Ctrl-Z stands. The bytes are splat once per scan, and the position is
+// kept in a register: a store through `at` in the loop would make the
+// compiler reload every constant each step.
+template <typename Lanes>
+struct OccurrenceTest {
+  typename Lanes::Vector first, second, ctrlZ;
+  std::size_t firstAt = 0, secondAt = 0, lastAt;
+
+  explicit OccurrenceTest(std::string_view sought) : lastAt(sought.size() - 1) {
+    for (std::size_t i = 1; i < sought.size(); ++i) {
+      if (Commonness(sought[i]) < Commonness(sought[firstAt])) {
+        secondAt = firstAt;
+        firstAt = i;
+      } else if (secondAt == firstAt || Commonness(sought[i]) < Commonness(sought[secondAt])) {
+        secondAt = i;
+      }
+    }
+    first = Lanes::Splat(sought[firstAt]);
+    second = Lanes::Splat(sought[secondAt]);
+    ctrlZ = Lanes::Splat(CtrlZ);
+  }
+
+  typename Lanes::Vector Places(const char* at) const {
+    const auto fits =
+        Lanes::And(Lanes::Equal(Lanes::Load(at + firstAt), first), Lanes::Equal(Lanes::Load(at + secondAt), second));
+    return Lanes::Or(fits, Lanes::Equal(Lanes::Load(at), ctrlZ));
+  }
+};
+
+// Places where sought may begin and every Ctrl-Z; those that pass are
+// compared whole. Two steps are tested together, since places are rare.
 template <typename Lanes>
 std::size_t Occurrence(std::string_view block, std::string_view sought, std::size_t& at) {
   const char* data = block.data();
-  const std::size_t last = sought.size() - 1;
-  const std::size_t second = sought.size() > 1 ? 1 : 0;
-  for (; at + last + Lanes::Width <= block.size(); at += Lanes::Width) {
-    const auto head = Lanes::Load(data + at);
-    const auto fits = Lanes::And(Lanes::And(Lanes::Equal(head, sought[0]), Lanes::Equal(Lanes::Load(data + at + second), sought[second])),
-                                 Lanes::Equal(Lanes::Load(data + at + last), sought[last]));
-    for (auto mask = Lanes::Mask(Lanes::Or(fits, Lanes::Equal(head, CtrlZ))); mask != 0; mask &= mask - 1) {
-      const std::size_t place = at + static_cast<std::size_t>(__builtin_ctz(mask));
+  const std::size_t size = block.size();
+  const OccurrenceTest<Lanes> test(sought);
+  std::size_t step = at;
+  const auto found = [&](std::uint64_t mask, std::size_t from) {
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
       if (data[place] == CtrlZ || std::memcmp(data + place, sought.data(), sought.size()) == 0) return place;
     }
+    return NotFound;
+  };
+  for (; step + test.lastAt + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
+    __builtin_prefetch(data + step + PrefetchAhead);
+    const auto low = test.Places(data + step);
+    const auto high = test.Places(data + step + Lanes::Width);
+    if (!Lanes::Any(Lanes::Or(low, high))) continue;
+    const std::uint64_t mask = Lanes::Mask(low) | (std::uint64_t{Lanes::Mask(high)} << Lanes::Width);
+    if (const std::size_t place = found(mask, step); place != NotFound) {
+      at = step;
+      return place;
+    }
   }
+  for (; step + test.lastAt + Lanes::Width <= size; step += Lanes::Width) {
+    if (const std::size_t place = found(Lanes::Mask(test.Places(data + step)), step); place != NotFound) {
+      at = step;
+      return place;
+    }
+  }
+  at = step;
   return NotFound;
 }
 
-// Line ends followed by a two-character code (after a CR, or after the LF
-// of a CR LF) and every Ctrl-Z; gives the place of the CR or the Ctrl-Z.
+// Whether a line starts at place: the block starts at a line start, and a
+// line starts after a CR, or after the LF of a CR LF.
+inline bool LineStart(const char* data, std::size_t place) {
+  return place == 0 || data[place - 1] == '\r' || (place >= 2 && data[place - 1] == '\n' && data[place - 2] == '\r');
+}
+
+// Places where a two-character code stands and every Ctrl-Z; a place of
+// the code counts where a line starts there. The code is rarer than line
+// ends, so it is what the lanes look for; two steps are tested together.
 template <typename Lanes>
-std::size_t LineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at) {
+std::size_t LineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
   const char* data = block.data();
-  for (; at + 3 + Lanes::Width <= block.size(); at += Lanes::Width) {
-    const auto head = Lanes::Load(data + at);
-    const auto next = Lanes::Load(data + at + 1);
-    const auto after = Lanes::Load(data + at + 2);
-    const auto afterCr = Lanes::And(Lanes::Equal(next, first), Lanes::Equal(after, second));
-    const auto afterLf = Lanes::And(Lanes::Equal(next, '\n'),
-                                    Lanes::And(Lanes::Equal(after, first), Lanes::Equal(Lanes::Load(data + at + 3), second)));
-    const auto mask = Lanes::Mask(Lanes::Or(Lanes::And(Lanes::Equal(head, '\r'), Lanes::Or(afterCr, afterLf)),
-                                            Lanes::Equal(head, CtrlZ)));
-    if (mask != 0) return at + static_cast<std::size_t>(__builtin_ctz(mask));
+  const std::size_t size = block.size();
+  const auto codeFirst = Lanes::Splat(first), codeSecond = Lanes::Splat(second), ctrlZ = Lanes::Splat(CtrlZ);
+  const auto places = [&](const char* p) {
+    const auto head = Lanes::Load(p);
+    return Lanes::Or(Lanes::And(Lanes::Equal(head, codeFirst), Lanes::Equal(Lanes::Load(p + 1), codeSecond)),
+                     Lanes::Equal(head, ctrlZ));
+  };
+  const auto found = [&](std::uint64_t mask, std::size_t from) {
+    for (; mask != 0; mask &= mask - 1) {
+      const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
+      if (data[place] == CtrlZ || LineStart(data, place)) return place;
+    }
+    return NotFound;
+  };
+  std::size_t step = at;
+  for (; step + 1 + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
+    __builtin_prefetch(data + step + PrefetchAhead);
+    const auto low = places(data + step);
+    const auto high = places(data + step + Lanes::Width);
+    if (!Lanes::Any(Lanes::Or(low, high))) continue;
+    const std::uint64_t mask = Lanes::Mask(low) | (std::uint64_t{Lanes::Mask(high)} << Lanes::Width);
+    if (const std::size_t place = found(mask, step); place != NotFound) {
+      at = step;
+      return place;
+    }
   }
+  at = step;
   return NotFound;
 }
 

@@ -9,16 +9,19 @@
 namespace zok::scan {
 
 std::size_t Avx2Occurrence(std::string_view block, std::string_view sought, std::size_t& at);
-std::size_t Avx2LineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at);
+std::size_t Avx2LineStartWithCode(std::string_view block, char first, char second, std::size_t& at);
 
 namespace {
 
 struct Sse2Lanes {
   static constexpr std::size_t Width = 16;
   static __m128i Load(const char* at) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(at)); }
-  static __m128i Equal(__m128i bytes, char c) { return _mm_cmpeq_epi8(bytes, _mm_set1_epi8(c)); }
+  using Vector = __m128i;
+  static __m128i Splat(char c) { return _mm_set1_epi8(c); }
+  static __m128i Equal(__m128i a, __m128i b) { return _mm_cmpeq_epi8(a, b); }
   static __m128i And(__m128i a, __m128i b) { return _mm_and_si128(a, b); }
   static __m128i Or(__m128i a, __m128i b) { return _mm_or_si128(a, b); }
+  static bool Any(__m128i lanes) { return _mm_movemask_epi8(lanes) != 0; }
   static std::uint32_t Mask(__m128i lanes) { return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)); }
 };
 
@@ -32,13 +35,15 @@ bool HasAvx2() {
 
 }  // namespace
 
-std::size_t WideOccurrence(std::string_view block, std::string_view sought, std::size_t& at) {
-  return HasAvx2() ? Avx2Occurrence(block, sought, at) : Occurrence<Sse2Lanes>(block, sought, at);
+std::size_t WideOccurrence(std::string_view block, std::string_view sought, std::size_t& at, ScanLanes lanes) {
+  return lanes == ScanLanes::Widest && HasAvx2() ? Avx2Occurrence(block, sought, at)
+                                                 : Occurrence<Sse2Lanes>(block, sought, at);
 }
 
-std::size_t WideLineEndBeforeCode(std::string_view block, char first, char second, std::size_t& at) {
-  return HasAvx2() ? Avx2LineEndBeforeCode(block, first, second, at)
-                   : LineEndBeforeCode<Sse2Lanes>(block, first, second, at);
+std::size_t WideLineStartWithCode(std::string_view block, char first, char second, std::size_t& at,
+                                  ScanLanes lanes) {
+  return lanes == ScanLanes::Widest && HasAvx2() ? Avx2LineStartWithCode(block, first, second, at)
+                                                 : LineStartWithCode<Sse2Lanes>(block, first, second, at);
 }
 
 }  // namespace zok::scan

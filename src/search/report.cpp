@@ -48,24 +48,29 @@ bool MoreLines(Context& context) {
   return !atEnd;
 }
 
-void ShowSearching(Context& context) {
+namespace {
+
+// Writes the indicator's text at its place, the cursor kept.
+void WriteIndicator(Context& context, std::string_view text) {
   Screen& screen = context.console.screen();
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
   screen.MoveCursor(IndicatorColumn, IndicatorRow);
-  screen.HighIntensity();
-  context.io.WritePrompt(context.state.Monitor, "SEARCHING");
-  screen.LowIntensity();
+  context.io.WritePrompt(context.state.Monitor, text);
   screen.MoveCursor(column, row);
 }
 
-void EraseSearching(Context& context, int blanks) {
+}  // namespace
+
+void ShowSearching(Context& context) {
   Screen& screen = context.console.screen();
-  const int column = screen.CursorColumn();
-  const int row = screen.CursorRow();
-  screen.MoveCursor(IndicatorColumn, IndicatorRow);
-  context.io.WritePrompt(context.state.Monitor, std::string_view("           ", static_cast<std::size_t>(blanks)));
-  screen.MoveCursor(column, row);
+  screen.HighIntensity();
+  WriteIndicator(context, "SEARCHING");
+  screen.LowIntensity();
+}
+
+void EraseSearching(Context& context, int blanks) {
+  WriteIndicator(context, std::string_view("           ", static_cast<std::size_t>(blanks)));
 }
 
 }  // namespace zok

@@ -11,10 +11,11 @@ void TopicSearch(Context& context) {
   bool anyMatch = false;
   while (MoreLines(context)) {
     ShowSearching(context);
-    // Lines of other topics are passed over together; the indicator they
-    // would each show again is already there.
-    if (io.SkipLinesBefore(s.IndexFile, FirstLineStartingWith(io.BlockInHand(s.IndexFile), s.TopicCode)))
-      continue;
+    // Lines of other topics are passed over together with the line read
+    // after them; the indicator they would each show again is already there.
+    if (io.SkipLinesBefore(s.IndexFile, FirstLineStartingWith(io.BlockInHand(s.IndexFile), s.TopicCode)) &&
+        !MoreLines(context))
+      break;
     io.ReadLine(s.IndexFile, s.CurrentLine);
     io.CheckIO();
     if (FindText(s.TopicCode, s.CurrentLine) == 1) {

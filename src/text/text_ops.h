@@ -2,6 +2,7 @@
 // count from 1.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <string_view>
 
@@ -30,7 +31,7 @@ void DeleteChars(BoundedText<N>& text, std::int16_t index, std::int16_t count) {
   if (first > last) return;
   char* data = text.Data();
   const int removed = last - first + 1;
-  for (int i = first - 1; i + removed < length; ++i) data[i] = data[i + removed];
+  std::copy(data + first - 1 + removed, data + length, data + first - 1);
   text.Resize(static_cast<std::size_t>(length - removed));
 }
 

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "channel/host_system.h"
+#include "support/read_paths.h"
 
 namespace zok::testing {
 
-class FaultSystem : public HostSystem {
+class FaultSystem : public ReadingSystem {
  public:
   // Error numbers the calls fail with; 0 lets the real call run.
   int openError = 0;

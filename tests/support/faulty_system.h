@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/host_system.h"
+#include "support/read_paths.h"
 
 namespace zok::testing {
 
@@ -36,7 +36,7 @@ struct CallRecord {
   bool injected = false; // the call was the fault
 };
 
-class FaultySystem final : public HostSystem {
+class FaultySystem final : public ReadingSystem {
  public:
   // Without a fault the calls only go to the log.
   explicit FaultySystem(std::optional<Fault> fault);

@@ -1,0 +1,128 @@
+// Index files are mapped into memory a window at a time where the system can:
+// the lines, the bytes left after a Ctrl-Z and the failures must be those of
+// reading them into the buffer, and a file cut short under its window must
+// not end the program.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "check/index_check.h"
+#include "console/scripted_terminal.h"
+#include "program/context.h"
+#include "support/line_model.h"
+#include "support/read_paths.h"
+#include "support/session.h"
+
+namespace zok::testing {
+namespace {
+
+// An index file in a scratch folder, open on the program's index channel.
+class WindowRig {
+ public:
+  explicit WindowRig(System& system) : context_(std::make_unique<Context>(terminal_, system, Settings{})) {}
+
+  TextChannel& Open(const std::string& bytes) {
+    folder.Write("ZOK1990", bytes);
+    io().BindChannel(channel(), "ZOK1990");
+    io().OpenForReading(channel());
+    EXPECT_EQ(io().PendingResult(), 0);
+    return channel();
+  }
+  // Up to the end, or to a failure, as the searches read.
+  std::vector<std::string> ReadLines() {
+    std::vector<std::string> lines;
+    while (!io().AtEndOfFile(channel()) && io().PendingResult() == 0) {
+      Text255 line;
+      io().ReadLine(channel(), line);
+      lines.emplace_back(line.View());
+    }
+    return lines;
+  }
+  Io& io() { return context_->io; }
+  TextChannel& channel() { return context_->state.IndexFile; }
+
+  ScratchFolder folder;
+
+ private:
+  ScriptedTerminal terminal_;
+  std::unique_ptr<Context> context_;
+};
+
+// Lines of 9 to 310 characters, the longer ones cut.
+std::string VaryingLines(std::size_t count) {
+  std::string bytes;
+  for (std::size_t i = 0; i < count; ++i) bytes += "07 LINE " + std::to_string(i) + std::string(i % 300, 'X') + "\r\n";
+  return bytes;
+}
+
+TEST(ReadWindows, LinesAndBytesAfterACtrlZAreThoseOfReadingIntoTheBuffer) {
+  const std::size_t page = WindowedSystem::PageSize();
+  const std::string lines = VaryingLines(200);
+  ASSERT_GT(lines.size(), 4 * page);
+  // A Ctrl-Z in the first window, as the first byte of a window, in the last.
+  for (const std::size_t at : {std::size_t{10}, page, 3 * page + 7, lines.size()}) {
+    std::string bytes = lines;
+    bytes.insert(at, "\x1a");
+    ReadingSystem blocks;
+    WindowedSystem pages(1);
+    HostSystem host;
+    for (System* system : {static_cast<System*>(&blocks), static_cast<System*>(&pages), static_cast<System*>(&host)}) {
+      SCOPED_TRACE("Ctrl-Z at " + std::to_string(at) +
+                   (system == &blocks ? " blocks" : system == &pages ? " pages" : " host"));
+      WindowRig rig(*system);
+      rig.Open(bytes);
+      EXPECT_EQ(rig.ReadLines(), Lines(bytes));
+      rig.io().CloseChannel(rig.channel());
+      rig.folder.Write("ZOK1991", bytes);
+      const IndexCheck check = CheckIndexFile(rig.io(), rig.channel(), "ZOK1991");
+      EXPECT_EQ(check.failure, 0);
+      EXPECT_EQ(check.unreadBytes, bytes.size() - at - 1);
+    }
+    EXPECT_GT(pages.maps, 1);
+  }
+}
+
+TEST(ReadWindows, AFileCutShortUnderItsWindowReadsAsZerosToTheWindowEnd) {
+  // One window of three pages holds the whole file; it is cut to one page
+  // while the window is mapped. The pages past the cut read as zeros instead
+  // of ending the program, and the next window finds the new end.
+  const std::size_t page = WindowedSystem::PageSize();
+  const std::string bytes = VaryingLines(200).substr(0, 3 * page);
+  WindowedSystem system(3);
+  WindowRig rig(system);
+  rig.Open(bytes);
+  Text255 first;
+  rig.io().ReadLine(rig.channel(), first);
+  std::filesystem::resize_file(rig.folder.path() / "ZOK1990", page);
+  std::vector<std::string> lines = rig.ReadLines();
+  lines.insert(lines.begin(), std::string(first.View()));
+  EXPECT_EQ(lines, Lines(bytes.substr(0, page) + std::string(2 * page, '\0')));
+  EXPECT_EQ(rig.io().LastIOResult(), 0);
+  EXPECT_EQ(system.maps, 1);
+}
+
+TEST(ReadWindows, AFileNotMappedFromItsStartIsReadAndALaterWindowThatFailsIsAReadFault) {
+  const std::string bytes = VaryingLines(200);
+  {
+    WindowedSystem system(1);
+    system.failingMap = 1;
+    WindowRig rig(system);
+    rig.Open(bytes);
+    EXPECT_EQ(rig.ReadLines(), Lines(bytes));
+    EXPECT_EQ(rig.io().LastIOResult(), 0);
+    EXPECT_EQ(system.maps, 1);
+  }
+  WindowedSystem system(1);
+  system.failingMap = 3;
+  WindowRig rig(system);
+  rig.Open(bytes);
+  const std::vector<std::string> lines = rig.ReadLines();
+  EXPECT_EQ(rig.io().LastIOResult(), Code::ReadFault);
+  EXPECT_LT(lines.size(), Lines(bytes).size());
+}
+
+}  // namespace
+}  // namespace zok::testing
