@@ -247,8 +247,11 @@ void RunArguments(std::string_view data) {
   const std::string errText = err.Text();
   if (!line.error.empty() && status != 2) Fail("a usage error that does not exit with 2");
   if (status == 2 && !errText.starts_with("zoksearch: ")) Fail("a failure that says nothing");
-  if (status == 2 && errText.find("Try 'zoksearch --help'") != std::string::npos)
-    CheckUsageError(errText, arguments, line.utf8);
+  // A usage error ends with the hint; other failures may quote an argument
+  // that holds it anywhere.
+  const bool usageError = status == 2 && errText.ends_with(" --help' for more information.\n");
+  if (!line.error.empty() && !usageError) Fail("a wrong argument not told as a usage error");
+  if (usageError) CheckUsageError(errText, arguments, line.utf8);
   // The directory the run went to, if it went to one, is where it searched.
   const Catalogue catalogue = CatalogueOf(disk);
   const bool search = line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
