@@ -1,12 +1,11 @@
 // Any sequence of terminal reads, as wget_wch gives them, through the key
 // decoder: never a crash or a hang, at most two keys a read, each a PC
 // keystroke (a character, or 0 and a scan code the keyboard has, or 0 alone
-// for Ctrl-@); a lone Esc
-// comes out once nothing follows it in time; Esc and a letter or digit in
-// time is one Alt key, Esc and [ or O starts a sequence that gives nothing
-// yet; and the state stays bounded: whatever came before, a read that finds
-// nothing waiting (ERR) ends what was pending, and a letter after it is that
-// letter alone.
+// for Ctrl-@); a lone Esc comes out once nothing follows it in time; Esc and
+// a letter or digit in time is one Alt key, Esc and [ or O starts a sequence
+// that gives nothing yet; and the state stays bounded: whatever came before,
+// a read that finds nothing waiting (ERR) ends what was pending, and a letter
+// after it is that letter alone.
 //
 // Input: byte 0 bit 0 takes codes 128 to 255 as meta keys (an ASCII locale);
 // then reads, each a byte k and its value: k bits 0-1 the status (OK,
