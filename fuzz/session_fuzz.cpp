@@ -385,7 +385,8 @@ std::vector<IndexFile> FilesRead(System& disk, std::vector<IndexFile> files) {
 }
 
 // Every file written but the printer's is a report. The printer's file
-// keeps what it got up to a stop; a job for the spooler is whole passes.
+// keeps what it got up to a stop, and may have been a report file too, by
+// another name (".\" before it); a job for the spooler is whole passes.
 void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std::string& printer,
                const std::vector<ino_t>& found) {
   for (const IndexFile& file : files) {
@@ -393,8 +394,10 @@ void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std
   }
   if (FoundFiles(disk, files) != found) Fail("a year's name finds another file than its index file");
   const References references = ReferencesOf(files);
+  const ino_t printerFile = printer.empty() ? 0 : InodeAt(disk, printer);
   for (const std::string& path : disk.written) {
-    const std::optional<std::string> report = path != printer ? disk.FileBytes(path) : std::nullopt;
+    const bool printed = path == printer || (printerFile != 0 && InodeAt(disk, path) == printerFile);
+    const std::optional<std::string> report = printed ? std::nullopt : disk.FileBytes(path);
     if (report) CheckYears(*report, references, Output::ReportFile);
   }
   for (const std::string& job : disk.jobs) CheckYears(job, references, Output::Printer);
