@@ -81,4 +81,5 @@ clean:
 # loops; the tables go to bench/results.md.
 .PHONY: bench
 bench:
+	@sh tools/install-deps --bench
 	python3 bench/run --build $(BENCH_BUILD) $(BENCH_FLAGS)
