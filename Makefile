@@ -9,7 +9,7 @@ FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
 FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
-FUZZ_WORKERS ?= 1
+FUZZ_WORKERS ?= auto
 
 .PHONY: run run-build test test-deps build build-asan package clean
 .PHONY: fuzz fuzz-build fuzz-smoke
@@ -68,9 +68,9 @@ fuzz-smoke: fuzz-build
 	ctest --test-dir $(FUZZ_BUILD)/fuzz --output-on-failure -j $(JOBS)
 
 # All targets at once, each for FUZZ_SECONDS from its seeds, in FUZZ_WORKERS
-# processes (a number, or target=number,...), with one summary line per
-# target; new inputs are kept in $(FUZZ_BUILD)/corpus, failing ones in
-# $(FUZZ_BUILD)/artifacts.
+# processes (auto: the cores shared out by cost; a number, or
+# target=number,...), with one summary line per target; new inputs are kept
+# in $(FUZZ_BUILD)/corpus, failing ones in $(FUZZ_BUILD)/artifacts.
 fuzz: fuzz-build
 	python3 fuzz/campaign --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
 
@@ -81,4 +81,5 @@ clean:
 # loops; the tables go to bench/results.md.
 .PHONY: bench
 bench:
+	@sh tools/install-deps --bench
 	python3 bench/run --build $(BENCH_BUILD) $(BENCH_FLAGS)

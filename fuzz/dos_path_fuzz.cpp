@@ -6,9 +6,12 @@
 // typed once one is missing); the same path resolves the same way twice and
 // whatever order the directories list their entries in; a drive path stays
 // inside the folder; the path opens for reading exactly when it names a
-// plain file.
+// plain file. Both forms of names on the host (the bytes typed, or the UTF-8
+// of the characters shown) and both look-ups (any entry for a file to be
+// written, a plain file for one to be read) are taken.
 //
-// Input: byte 0 is the salt of the directory listings; the rest are pieces
+// Input: byte 0 is the salt of the directory listings; byte 1 the form
+// (bit 0: UTF-8) and the look-up (bit 1: any entry); the rest are pieces
 // ended by LF, the last one the typed path (bytes below 32 typed as 32 more,
 // cut to 80). Each piece before it makes an entry: its first byte says what
 // ('d' a directory, 'l' a link whose name and target stand apart by '=',
@@ -29,6 +32,7 @@
 #include "console/scripted_terminal.h"
 #include "harness.h"
 #include "support/memory_disk.h"
+#include "text/cp437.h"
 
 namespace zok::fuzz {
 namespace {
@@ -77,17 +81,31 @@ bool IsDrivePath(std::string_view typed) {
          ((typed[0] >= 'a' && typed[0] <= 'z') || (typed[0] >= 'A' && typed[0] <= 'Z'));
 }
 
-// The typed names as the host sees them: backslashes are slashes, and a
-// drive with the slashes after it names the folder itself.
-std::string TypedRest(std::string typed) {
-  for (char& c : typed) {
-    if (c == '\\') c = '/';
+// The typed names as the host sees them: backslashes are slashes, other
+// characters in the host's form, and a drive with the slashes after it
+// names the folder itself.
+std::string TypedRest(const std::string& typed, NameForm form) {
+  std::string host;
+  for (char c : typed) {
+    if (c == '\\') {
+      host += '/';
+    } else if (form == NameForm::Utf8) {
+      AppendGlyphUtf8(host, static_cast<unsigned char>(c));
+    } else {
+      host += c;
+    }
   }
-  if (!IsDrivePath(typed)) return typed;
-  typed.erase(0, 2);
-  typed.erase(0, typed.find_first_not_of('/') == std::string::npos ? typed.size() : typed.find_first_not_of('/'));
-  return typed;
+  if (!IsDrivePath(host)) return host;
+  host.erase(0, 2);
+  host.erase(0, std::min(host.find_first_not_of('/'), host.size()));
+  return host;
 }
+
+// The way one input resolves its path.
+struct Resolution {
+  NameForm form = NameForm::Bytes;
+  LookUp lookUp = LookUp::PlainFile;
+};
 
 std::string Joined(const std::string& directory, const std::string& name) {
   if (directory.empty() || directory == "/") return directory + name;
@@ -130,8 +148,8 @@ std::vector<std::string> NamesBelowRoot(const std::string& rest) {
   return names;
 }
 
-void CheckNames(System& disk, const std::string& typed, const std::string& resolved) {
-  std::string rest = TypedRest(typed);
+void CheckNames(System& disk, const std::string& typed, Resolution how, const std::string& resolved) {
+  std::string rest = TypedRest(typed, how.form);
   const bool absolute = !rest.empty() && rest.front() == '/';
   if (absolute != (!resolved.empty() && resolved.front() == '/')) Fail("the root gained or lost");
   if (absolute) rest.erase(0, 1);
@@ -143,9 +161,10 @@ void CheckNames(System& disk, const std::string& typed, const std::string& resol
   for (std::size_t k = 0; k < names.size(); ++k) {
     const std::string& name = names[k];
     const bool special = name.empty() || name == "." || name == "..";
-    // The last name is read: a plain file of another case form comes before
-    // an exact name that is none.
-    const bool read = k + 1 == names.size() && lookUp && !special && !PlainFile(disk, Joined(directory, name));
+    // A last name that is read: a plain file of another case form comes
+    // before an exact name that is none.
+    const bool read = how.lookUp == LookUp::PlainFile && k + 1 == names.size() && lookUp && !special &&
+                      !PlainFile(disk, Joined(directory, name));
     std::vector<std::string> plainForms;
     if (read) {
       for (const std::string& form : FoldedEntries(disk, directory, name)) {
@@ -176,13 +195,14 @@ void CheckDrivePath(const std::string& typed, const std::string& resolved) {
   }
 }
 
-// Opens for reading exactly when the path names a plain file.
-void CheckOpening(testing::MemoryDisk& disk, const std::string& typed, const std::string& resolved) {
+// Opens for reading exactly when the path, as a read resolves it, names a
+// plain file.
+void CheckOpening(testing::MemoryDisk& disk, const std::string& typed, NameForm form, const std::string& resolved) {
   // Kept for the process: the channel's buffer is 64 KiB, the console's screen 4 KiB.
   static TextChannel channel;
   static ScriptedTerminal terminal;
   static Console console(terminal, 7);
-  Io io(console, disk, "");
+  Io io(console, disk, "", form);
   io.BindChannel(channel, typed);
   io.OpenForReading(channel);
   const bool opened = io.LastIOResult() == 0;
@@ -194,18 +214,23 @@ void CheckOpening(testing::MemoryDisk& disk, const std::string& typed, const std
 }
 
 void Resolve(std::string_view data) {
-  if (data.empty()) return;
-  const auto salt = static_cast<std::uint8_t>(data.front());
+  if (data.size() < 2) return;
+  const auto salt = static_cast<std::uint8_t>(data[0]);
+  const auto choice = static_cast<std::uint8_t>(data[1]);
+  const Resolution how{(choice & 1) != 0 ? NameForm::Utf8 : NameForm::Bytes,
+                       (choice & 2) != 0 ? LookUp::AnyEntry : LookUp::PlainFile};
   testing::MemoryDisk disk;
   disk.ShuffleListings(salt);
-  const std::string typed = MakeFolder(disk, data.substr(1));
-  const std::string resolved = HostPath(disk, typed, NameForm::Bytes, LookUp::PlainFile);
-  if (HostPath(disk, typed, NameForm::Bytes, LookUp::PlainFile) != resolved) Fail("the same path resolved two ways");
+  const std::string typed = MakeFolder(disk, data.substr(2));
+  const std::string resolved = HostPath(disk, typed, how.form, how.lookUp);
+  if (HostPath(disk, typed, how.form, how.lookUp) != resolved) Fail("the same path resolved two ways");
   disk.ShuffleListings(salt ^ 0xA5u);
-  if (HostPath(disk, typed, NameForm::Bytes, LookUp::PlainFile) != resolved) Fail("the path resolved another way in another listing order");
-  CheckNames(disk, typed, resolved);
+  if (HostPath(disk, typed, how.form, how.lookUp) != resolved)
+    Fail("the path resolved another way in another listing order");
+  CheckNames(disk, typed, how, resolved);
   CheckDrivePath(typed, resolved);
-  CheckOpening(disk, typed, resolved);
+  CheckOpening(disk, typed, how.form,
+               how.lookUp == LookUp::PlainFile ? resolved : HostPath(disk, typed, how.form, LookUp::PlainFile));
 }
 
 }  // namespace

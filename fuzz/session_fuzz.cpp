@@ -5,29 +5,39 @@
 // Checks: the cursor stays on the 80 x 25 screen; every stop is one of the
 // program's own; between two key waits the program does a bounded amount of
 // work (no loop runs without reading a key or a line of a file); no index
-// file is ever changed; every file the program wrote and every print job
-// hold whole years of results only; no descriptor is left open and no call
-// would wait for ever.
+// file is ever changed (they are writable: the program itself keeps reports
+// and the printer out of them), and each year's name still finds its file;
+// every file the program wrote and every print job hold whole years of
+// results only; no descriptor is left open. A call that would wait (a FIFO
+// that is full) waits until a stop is requested: here the user gives up at
+// once, and the program must end with the Ctrl-Break stop.
 //
 // Input:
 //   byte 0  the folder: bit 0 a directory SUB, bit 1 a FIFO PIPE, bit 2 a
 //           device NUL, bit 3 a device FULL that fails every write, bit 4 a
-//           link LINK.SCH to the first index file, bit 5 a directory LOCKED
-//           that takes no new files, bit 6 the spooler fails, bit 7 the
-//           printer is the file LPT.OUT rather than the spooler;
+//           link LINK.SCH and a hard link HARD.LNK to the first index file,
+//           bit 5 a directory LOCKED that takes no new files, bit 6 the
+//           spooler fails, bit 7 the printer is the file LPT.OUT rather
+//           than the spooler;
 //   byte 1  the fault: bits 0-1 the kind of call (open, read, write, close),
 //           bits 2-4 what happens to it (nothing, EIO, ENOSPC, EACCES,
 //           EMFILE, EROFS, a write that stores one byte fewer, a Ctrl-Break
-//           while it runs);
+//           while it runs), bit 5 another program holds PIPE open for
+//           reading and reads nothing;
 //   byte 2  which of the calls of that kind it hits, from 1;
-//   byte 3  how many index files follow (its value modulo 5), each as:
+//   byte 3  the printer: 0 as byte 0 says; with bit 7 the FIFO PIPE; else
+//           the file of the name that its bits 0-4 give (as below);
+//   byte 4  how many index files follow (its value modulo 5), each as:
 //           a year byte (1976 plus its value modulo 26), a form byte (bits 0-1
 //           the letter case of the name, bits 2-3 a file, a directory, a FIFO
 //           or a link to a file DATAn), a length byte, a repeat byte (the bytes
 //           stand 1 plus its low 4 bits times), then the bytes;
 //   the rest are keys: a 0 and the next byte s are the extended key of scan
-//   code s, except that s = 255 is Ctrl-Break and s = 254 types the key after
-//   it ahead.
+//   code s, except that s = 255 is Ctrl-Break, s = 254 types the key after
+//   it ahead, and s = 253 types the name that the byte after it gives: bits
+//   0-2 which (ZOK and the year of the first to fifth index file, LINK.SCH,
+//   HARD.LNK, DATA0), bits 3-4 its letter case, bit 5 "A:" before it, bit 6
+//   ".\" before it.
 #include <fcntl.h>
 
 #include <cerrno>
@@ -41,11 +51,13 @@
 #include <string_view>
 #include <vector>
 
+#include "channel/dos_path.h"
 #include "console/break_flag.h"
 #include "console/scripted_terminal.h"
 #include "driver/driver.h"
 #include "harness.h"
 #include "line_rules.h"
+#include "report_layout.h"
 #include "program/context.h"
 #include "support/memory_disk.h"
 
@@ -54,12 +66,13 @@ namespace {
 
 constexpr std::uint8_t BreakScan = 255;
 constexpr std::uint8_t AheadScan = 254;
+constexpr std::uint8_t NameScan = 253;
+constexpr int BreakExitCode = 255;
+// Small, so that a report of a few passes fills a FIFO.
+constexpr std::size_t PipeCapacity = 512;
 // A pass searches at most this many years: a list of 255 characters, one
 // year in five.
 constexpr long MostYearsInAPass = 52;
-// Read-only, as on a program disk: a report path that names an index file
-// fails to open instead of emptying it.
-constexpr mode_t IndexFileMode = 0444;
 
 enum class CallKind : std::uint8_t { Open, Read, Write, Close };
 
@@ -67,6 +80,7 @@ struct Fault {
   CallKind kind = CallKind::Open;
   int effect = 0;  // 0 nothing, 1 to 5 an error, 6 a short write, 7 a Ctrl-Break
   int nth = 1;
+  bool pipeHeldOpen = false;
 };
 
 constexpr int ShortWrite = 6;
@@ -77,7 +91,7 @@ constexpr int FaultErrors[] = {0, EIO, ENOSPC, EACCES, EMFILE, EROFS};
 // file opened for writing is noted.
 class SessionDisk final : public testing::MemoryDisk {
  public:
-  explicit SessionDisk(Fault fault) : fault_(fault) {}
+  explicit SessionDisk(Fault fault) : fault_(fault) { pipeCapacity = PipeCapacity; }
 
   int Open(const char* path, int flags, mode_t mode) override {
     if (Hit(CallKind::Open)) return -FaultError();
@@ -134,6 +148,8 @@ class WatchedTerminal final : public Terminal {
   bool KeyWaiting() override { return keys_.KeyWaiting(); }
   Keystroke WaitKey(const Screen& screen) override {
     CheckCursor(screen);
+    // As the terminal's: a stop request ends the wait.
+    if (BreakRequested()) return {3, 0};
     if (keys_.KeysLeft() == 0) throw KeysUsedUp{};
     shows_ = 0;
     readsAtWait_ = disk_.reads;
@@ -178,6 +194,7 @@ Fault TakeFault(std::string_view& data) {
   Fault fault;
   fault.kind = static_cast<CallKind>(chosen & 3);
   fault.effect = (chosen >> 2) & 7;
+  fault.pipeHeldOpen = (chosen & 32) != 0;
   fault.nth = Take(data) + 1;
   return fault;
 }
@@ -189,9 +206,15 @@ struct IndexFile {
   std::string bytes;
 };
 
-std::string NameInCase(const std::string& year, std::uint8_t form) {
-  const char* const prefixes[] = {"ZOK", "zok", "Zok", "zOK"};
-  return prefixes[form & 3] + year;
+// The name in capitals, small letters, a capital first, or a small one first.
+std::string InCase(std::string name, std::uint8_t form) {
+  for (std::size_t k = 0; k < name.size(); ++k) {
+    const bool upper = (form & 3) == 0 || ((form & 3) == 2 && k == 0) || ((form & 3) == 3 && k > 0);
+    const char c = name[k];
+    if (upper && c >= 'a' && c <= 'z') name[k] = static_cast<char>(c - 'a' + 'A');
+    if (!upper && c >= 'A' && c <= 'Z') name[k] = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
 }
 
 std::vector<IndexFile> MakeIndexFiles(testing::MemoryDisk& disk, std::string_view& data) {
@@ -205,10 +228,10 @@ std::vector<IndexFile> MakeIndexFiles(testing::MemoryDisk& disk, std::string_vie
     std::string bytes;
     for (int r = 0; r < repeat; ++r) bytes.append(data.substr(0, length));
     data.remove_prefix(std::min(length, data.size()));
-    const std::string name = NameInCase(year, form);
+    const std::string name = InCase("ZOK" + year, form);
     switch ((form >> 2) & 3) {
       case 0:
-        if (disk.AddFile(name, bytes, IndexFileMode)) files.push_back({year, name, bytes});
+        if (disk.AddFile(name, bytes)) files.push_back({year, name, bytes});
         break;
       case 1:
         disk.AddDirectory(name);
@@ -218,7 +241,7 @@ std::vector<IndexFile> MakeIndexFiles(testing::MemoryDisk& disk, std::string_vie
         break;
       default: {
         const std::string target = "DATA" + std::to_string(k);
-        if (disk.AddFile(target, bytes, IndexFileMode) && disk.AddLink(name, target))
+        if (disk.AddFile(target, bytes) && disk.AddLink(name, target))
           files.push_back({year, name, bytes});
       }
     }
@@ -226,19 +249,36 @@ std::vector<IndexFile> MakeIndexFiles(testing::MemoryDisk& disk, std::string_vie
   return files;
 }
 
+// A name that leads to an index file, or would: see the input's keys.
+std::string NameOf(std::uint8_t chosen, const std::vector<IndexFile>& files) {
+  const std::size_t which = chosen & 7;
+  std::string name = which >= 5 ? (which == 5 ? "LINK.SCH" : which == 6 ? "HARD.LNK" : "DATA0")
+                                : "ZOK" + (which < files.size() ? files[which].year : std::string("1990"));
+  name = InCase(name, static_cast<std::uint8_t>(chosen >> 3));
+  if ((chosen & 64) != 0) name = ".\\" + name;
+  if ((chosen & 32) != 0) name = "A:" + name;
+  return name;
+}
+
 // The rest of the folder; returns the printer's path (empty: the spooler).
-std::string MakeFolder(testing::MemoryDisk& disk, std::uint8_t folder, const std::vector<IndexFile>& files) {
+std::string MakeFolder(testing::MemoryDisk& disk, std::uint8_t folder, const Fault& fault, std::uint8_t printer,
+                       const std::vector<IndexFile>& files) {
   if ((folder & 1) != 0) disk.AddDirectory("SUB");
-  if ((folder & 2) != 0) disk.AddFifo("PIPE");
+  if ((folder & 2) != 0) disk.AddFifo("PIPE", fault.pipeHeldOpen);
   if ((folder & 4) != 0) disk.AddDevice("NUL");
   if ((folder & 8) != 0) disk.AddDevice("FULL", ENOSPC);
-  if ((folder & 16) != 0 && !files.empty()) disk.AddLink("LINK.SCH", files.front().name);
+  if ((folder & 16) != 0 && !files.empty()) {
+    disk.AddLink("LINK.SCH", files.front().name);
+    disk.AddHardLink("HARD.LNK", files.front().name);
+  }
   if ((folder & 32) != 0) disk.AddDirectory("LOCKED", 0555);
   if ((folder & 64) != 0) disk.spoolError = EIO;
+  if ((printer & 128) != 0) return "PIPE";
+  if (printer != 0) return NameOf(printer & 31, files);
   return (folder & 128) != 0 ? "LPT.OUT" : "";
 }
 
-void TypeKeys(ScriptedTerminal& keys, std::string_view data) {
+void TypeKeys(ScriptedTerminal& keys, std::string_view data, const std::vector<IndexFile>& files) {
   bool ahead = false;
   for (std::size_t at = 0; at < data.size(); ++at) {
     const char c = data[at];
@@ -254,6 +294,9 @@ void TypeKeys(ScriptedTerminal& keys, std::string_view data) {
     const auto scan = at + 1 < data.size() ? static_cast<std::uint8_t>(data[++at]) : std::uint8_t{0};
     if (scan == BreakScan) {
       keys.Break();
+    } else if (scan == NameScan) {
+      keys.Type(NameOf(at + 1 < data.size() ? static_cast<std::uint8_t>(data[++at]) : 0, files));
+      ahead = false;
     } else if (scan == AheadScan) {
       ahead = true;
     } else {
@@ -294,69 +337,10 @@ void CheckStop(const ProgramStop& stop, const ProgramState& s) {
     Fail("a normal end with a file open");
 }
 
-// The references of each year's index files, by year.
-using References = std::map<std::string, std::vector<std::string>>;
-
 References ReferencesOf(const std::vector<IndexFile>& files) {
   References references;
-  for (const IndexFile& file : files) {
-    std::vector<std::string>& year = references[file.year];
-    for (const std::string& line : ModelLines(file.bytes, 255)) year.push_back(Reference(line));
-  }
+  for (const IndexFile& file : files) AddReferences(references, file.year, file.bytes);
   return references;
-}
-
-bool Holds(const std::vector<std::string>& lines, const std::string& line) {
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
-}
-
-// A report year may end without its "Completed" line only where the string
-// search stopped at its limit: more lines hold the query than it takes.
-bool LimitReached(const std::vector<std::string>& references, const std::string& query) {
-  std::size_t holding = 0;
-  for (const std::string& reference : references) holding += reference.find(query) != std::string::npos ? 1 : 0;
-  return holding > static_cast<std::size_t>(FoundListSize);
-}
-
-// The printer's year has an empty line before its "Completed" line, always.
-enum class Output : std::uint8_t { ReportFile, Printer };
-
-// The ways a year can end after its results.
-std::vector<std::vector<std::string>> Endings(Output output, bool limit, const std::string& year) {
-  const std::string completed = "Completed search of " + year;
-  if (output == Output::Printer) return {{"", completed, ""}};
-  if (limit) return {{completed, ""}, {""}};
-  return {{completed, ""}};
-}
-
-bool EndsAt(const std::vector<std::string>& lines, std::size_t j, const std::vector<std::string>& ending) {
-  return j + ending.size() <= lines.size() && std::equal(ending.begin(), ending.end(), lines.begin() + j);
-}
-
-// True when the lines from the k-th on are whole years: a header, the
-// year's line and an empty line, results of that year, and the year's end.
-// The results are checked against the year's index lines only; where an
-// index line looks like a header or an end, each way of reading is tried.
-bool WholeYears(const std::vector<std::string>& lines, std::size_t k, const References& references, Output output) {
-  if (k == lines.size()) return true;
-  constexpr std::string_view Header = "Searching for \"";
-  constexpr std::string_view YearLine = "Searching in the index for ";
-  if (k + 3 > lines.size() || !lines[k].starts_with(Header) || !lines[k].ends_with("\"") ||
-      lines[k].size() < Header.size() + 1 || !lines[k + 1].starts_with(YearLine) || !lines[k + 2].empty())
-    return false;
-  const std::string query = lines[k].substr(Header.size(), lines[k].size() - Header.size() - 1);
-  const std::string year = lines[k + 1].substr(YearLine.size());
-  const auto found = references.find(year);
-  if (found == references.end()) return false;
-  const std::vector<std::string>& yearReferences = found->second;
-  const auto endings = Endings(output, LimitReached(yearReferences, query), year);
-  for (std::size_t j = k + 3; j < lines.size(); ++j) {
-    for (const std::vector<std::string>& ending : endings) {
-      if (EndsAt(lines, j, ending) && WholeYears(lines, j + ending.size(), references, output)) return true;
-    }
-    if (!Holds(yearReferences, lines[j]) && lines[j] != query + " not found in " + year) return false;
-  }
-  return false;
 }
 
 void CheckYears(const std::string& text, const References& references, Output output) {
@@ -365,7 +349,7 @@ void CheckYears(const std::string& text, const References& references, Output ou
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = text.find("\r\n", at)) != std::string::npos; at = end + 2)
     lines.push_back(text.substr(at, end - at));
-  if (!WholeYears(lines, 0, references, output)) Fail("a report or print job that holds more than whole years");
+  if (!WholeYears(lines, references, output)) Fail("a report or print job that holds more than whole years");
 }
 
 // A stop leaves the file channels to the operating system; the session is
@@ -376,33 +360,75 @@ void CloseFiles(System& system, ProgramState& s) {
   }
 }
 
+ino_t InodeAt(System& disk, const std::string& path) {
+  struct stat info;
+  return disk.PathStatus(path.c_str(), info) == 0 ? info.st_ino : 0;
+}
+
+// The file that a read of each index file's year name finds.
+std::vector<ino_t> FoundFiles(System& disk, const std::vector<IndexFile>& files) {
+  std::vector<ino_t> found;
+  for (const IndexFile& file : files)
+    found.push_back(InodeAt(disk, HostPath(disk, "ZOK" + file.year, NameForm::Bytes, LookUp::PlainFile)));
+  return found;
+}
+
+// The files that the program reads as index files: those of the years 1977
+// to 2000, and of two names of a year in other letter cases the one a read
+// finds. 1976 and 2001 are names like any other.
+std::vector<IndexFile> FilesRead(System& disk, std::vector<IndexFile> files) {
+  std::erase_if(files, [](const IndexFile& file) { return file.year < "1977" || file.year > "2000"; });
+  const std::vector<ino_t> found = FoundFiles(disk, files);
+  std::size_t k = 0;
+  std::erase_if(files, [&](const IndexFile& file) { return InodeAt(disk, file.name) != found[k++]; });
+  return files;
+}
+
 // Every file written but the printer's is a report. The printer's file
-// keeps what it got up to a stop; a job for the spooler is whole passes.
-void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std::string& printer) {
+// keeps what it got up to a stop, and may have been a report file too, by
+// another name (".\" before it); a job for the spooler is whole passes.
+void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std::string& printer,
+               const std::vector<ino_t>& found) {
   for (const IndexFile& file : files) {
     if (disk.FileBytes(file.name) != file.bytes) Fail("an index file changed");
   }
+  if (FoundFiles(disk, files) != found) Fail("a year's name finds another file than its index file");
   const References references = ReferencesOf(files);
+  const ino_t printerFile = printer.empty() ? 0 : InodeAt(disk, printer);
   for (const std::string& path : disk.written) {
-    const std::optional<std::string> report = path != printer ? disk.FileBytes(path) : std::nullopt;
+    const bool printed = path == printer || (printerFile != 0 && InodeAt(disk, path) == printerFile);
+    const std::optional<std::string> report = printed ? std::nullopt : disk.FileBytes(path);
     if (report) CheckYears(*report, references, Output::ReportFile);
   }
   for (const std::string& job : disk.jobs) CheckYears(job, references, Output::Printer);
   if (disk.OpenDescriptors() != 0) Fail("a descriptor left open");
-  if (disk.blockedCalls != 0) Fail("a call that would wait for ever");
+}
+
+// A wait given up for a stop request ends the program as the interrupt key
+// does: "^C" and a line end on the screen, exit code 255.
+void CheckBreakStop(const ProgramStop& stop, const Screen& screen) {
+  if (stop.exitCode != BreakExitCode || !stop.message.empty())
+    Fail("a wait given up for a stop request ended otherwise than with the Ctrl-Break stop");
+  const int row = screen.CursorRow();
+  const std::string above = (row > 2 ? RowText(screen, row - 2) : "") + (row > 1 ? RowText(screen, row - 1) : "");
+  if (screen.CursorColumn() != 1 || above.find("^C") == std::string::npos)
+    Fail("the Ctrl-Break stop without ^C on the screen");
 }
 
 void RunSession(std::string_view data) {
   ClearBreak();
   const std::uint8_t folder = Take(data);
   const Fault fault = TakeFault(data);
+  const std::uint8_t printerName = Take(data);
   SessionDisk disk(fault);
-  const std::vector<IndexFile> files = MakeIndexFiles(disk, data);
-  const std::string printer = MakeFolder(disk, folder, files);
+  const std::vector<IndexFile> made = MakeIndexFiles(disk, data);
+  const std::string printer = MakeFolder(disk, folder, fault, printerName, made);
+  const std::vector<IndexFile> files = FilesRead(disk, made);
+  const std::vector<ino_t> found = FoundFiles(disk, files);
   std::size_t largest = 0;
   for (const IndexFile& file : files) largest = std::max(largest, file.bytes.size());
   ScriptedTerminal keys;
-  TypeKeys(keys, data);
+  TypeKeys(keys, data, made);
   // Every year of a pass: each line of its file is read, shown and erased;
   // a file of n bytes has at most n + 1 lines and takes at most three reads.
   WatchedTerminal terminal(keys, disk, MostYearsInAPass * (3 * (static_cast<long>(largest) + 1) + 16) + 512,
@@ -412,10 +438,12 @@ void RunSession(std::string_view data) {
     const ProgramStop stop = RunProgram(context);
     CheckStop(stop, context.state);
     if (!keys.Finished()) Fail("the terminal was not given back");
+    if (disk.givenUpWaits != 0) CheckBreakStop(stop, context.console.screen());
   } catch (const KeysUsedUp&) {
+    if (disk.givenUpWaits != 0) Fail("a wait given up for a stop request, and the program went on");
   }
   CloseFiles(disk, context.state);
-  CheckDisk(disk, files, printer);
+  CheckDisk(disk, files, printer, found);
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 #include <regex>
 #include <string>
 
+#include "support/faulty_system.h"
 #include "support/hooked_system.h"
 #include "support/session.h"
 #include "support/step_rig.h"
@@ -93,7 +94,9 @@ TEST(IndexFileAsReport, ALinkMadeAfterTheCreationTestIsRefusedAtItsOpening) {
       };
       session.keys.Type("  freport.sch\rt01\r\re");
       EXPECT_TRUE(StoppedWithCode5(session.Run()));
-      EXPECT_EQ(openings, opening);
+      // The announcement finds no report file yet: its open, which was to
+      // make the file, finds the link in its place and opens once more.
+      EXPECT_EQ(openings, opening == 2 ? 3 : opening);
       ExpectIndexFilesKept(session.folder);
     }
   }
@@ -138,6 +141,36 @@ TEST(IndexFileAsPrinter, IsRefusedAtTheFirstPrintedLine) {
     EXPECT_EQ(stop.exitCode, 160) << stop.message;
     ExpectIndexFilesKept(session.folder);
   }
+}
+
+// An index file that is there but fails to open at the start is not in the
+// catalogue, and still no report or printer file goes into it.
+TEST(IndexFileThatFailsToOpen, IsKeptFromWritingAllTheSame) {
+  for (const bool printer : {false, true}) {
+    SCOPED_TRACE(printer ? "printer" : "report");
+    FaultySystem system(Fault{CallKind::Open, "ZOK1990", 1, EMFILE});
+    Session session({}, &system);
+    Fill(session.folder);
+    if (printer) session.settings.printerPath = "ZOK1990";
+    session.keys.Type(printer ? "  pt01\r\re" : "  fZOK1990\r");
+    const ProgramStop stop = session.Run();
+    EXPECT_EQ(stop.exitCode, printer ? 160 : 5) << stop.message;
+    EXPECT_EQ(session.folder.Read("ZOK1990"), Year1990);
+  }
+}
+
+// ZOK_PRINTER naming the index file in other capitals: the file the printer
+// would make is what a read of the index file's name would find, so it is
+// refused, and removed, so that the index file is still found.
+TEST(IndexFileAsPrinter, ANameInOtherCapitalsIsRefusedAndLeavesNoFile) {
+  Session session;
+  session.folder.Write("zok1990", Year1990);
+  session.settings.printerPath = "ZOK1990";
+  session.keys.Type("  pt01\r\re");
+  const ProgramStop stop = session.Run();
+  EXPECT_EQ(stop.exitCode, 160) << stop.message;
+  EXPECT_FALSE(session.folder.Exists("ZOK1990"));
+  EXPECT_EQ(session.folder.Read("zok1990"), Year1990);
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "channel/host_system.h"
+#include "console/break_flag.h"
 #include "support/session.h"
 
 namespace zok::testing {
@@ -76,6 +77,7 @@ struct Transcript {
   void Truncate(int fd, off_t length) { Note("truncate:" + Seen(system.Truncate(fd, length))); }
   void SeekEnd(int fd) { Note("seekend:" + Seen(system.SeekEnd(fd), true)); }
   void Unlink(const char* path) { Note("unlink:" + Seen(system.Unlink(path))); }
+  void ChangeDirectory(const char* path) { Note("cd:" + Seen(system.ChangeDirectory(path))); }
   void List(const char* path) {
     std::set<std::string> names;
     const int got = system.ListDirectory(path, [&](const char* name) { names.insert(name); });
@@ -215,6 +217,35 @@ const Case Cases[] = {
        t.FileStatus(null);
        t.Close(null);
      }},
+    // The user has asked for a stop: a call that would wait gives up at
+    // once, one that need not wait goes on.
+    {"WaitsEndAtAStopRequest", [](Transcript& t) {
+       RequestBreak();
+       const int both = t.Open("fifo", O_RDWR | O_NONBLOCK);
+       t.Read(both, 4);
+       t.Write(both, std::string(65536, 'x'));
+       t.Write(both, "y");
+       t.Read(both, 2);
+       t.Contents("file");
+       t.Close(both);
+       ClearBreak();
+     }},
+    {"HardLinks", [](Transcript& t) {
+       const int fd = t.Open("hard", O_WRONLY | O_APPEND);
+       t.Write(fd, "!");
+       t.Close(fd);
+       t.Contents("file");
+       t.Unlink("file");
+       t.Contents("hard");
+     }},
+    {"ChangeDirectory", [](Transcript& t) {
+       t.ChangeDirectory("missing");
+       t.ChangeDirectory("file");
+       t.ChangeDirectory("dirlink");
+       t.Contents("inner");
+       t.ChangeDirectory("..");
+       t.Contents("file");
+     }},
     {"Listings", [](Transcript& t) {
        t.List(".");
        t.List("dir");
@@ -238,6 +269,7 @@ class MemoryDiskLikeHost : public ::testing::TestWithParam<Case> {
     std::filesystem::create_symlink("missing", "dangling");
     std::filesystem::create_symlink("loop", "loop");
     std::filesystem::create_directory_symlink("dir", "dirlink");
+    std::filesystem::create_hard_link("file", "hard");
     ::mkfifo("fifo", 0644);
     memory_.AddFile("file", "hello");
     memory_.AddFile("dir/inner", "in");
@@ -245,6 +277,7 @@ class MemoryDiskLikeHost : public ::testing::TestWithParam<Case> {
     memory_.AddLink("dangling", "missing");
     memory_.AddLink("loop", "loop");
     memory_.AddLink("dirlink", "dir");
+    memory_.AddHardLink("hard", "file");
     memory_.AddFifo("fifo");
     memory_.AddDevice("/dev/null");
   }
@@ -348,7 +381,7 @@ TEST(MemoryDisk, DotDotLeavesTheWorkingDirectoryAndTheRootIsItsOwnParent) {
   EXPECT_EQ(disk.FileBytes("outside"), std::nullopt);
 }
 
-TEST(MemoryDisk, CountsDescriptorsAndWaitsThatWouldNeverEnd) {
+TEST(MemoryDisk, CountsDescriptorsAndGivesUpWaitsWithAStopRequest) {
   MemoryDisk disk;
   disk.AddFifo("fifo");
   disk.AddFile("file", "abcdef");
@@ -358,10 +391,29 @@ TEST(MemoryDisk, CountsDescriptorsAndWaitsThatWouldNeverEnd) {
   EXPECT_EQ(disk.OpenDescriptors(), 2u);
   EXPECT_EQ(disk.Close(fd), 0);
   EXPECT_EQ(disk.Open("file", O_RDONLY, 0), 3);
+  EXPECT_FALSE(BreakRequested());
   EXPECT_EQ(disk.Open("fifo", O_WRONLY, 0), -EINTR);
-  EXPECT_EQ(disk.blockedCalls, 1);
-  disk.readLimit = 4;
+  EXPECT_TRUE(BreakRequested());
+  ClearBreak();
+  const int both = disk.Open("fifo", O_RDWR | O_NONBLOCK, 0);
   char bytes[8];
+  EXPECT_EQ(disk.Read(both, bytes, sizeof bytes), -EINTR);
+  EXPECT_TRUE(BreakRequested());
+  ClearBreak();
+  EXPECT_EQ(disk.givenUpWaits, 2);
+  EXPECT_EQ(disk.Close(both), 0);
+  // Another program reads what it is sent, but too slowly: a full FIFO waits.
+  disk.AddFifo("held", true);
+  disk.pipeCapacity = 6;
+  const int writer = disk.Open("held", O_WRONLY | O_NONBLOCK, 0);
+  EXPECT_EQ(disk.Write(writer, "abcd", 4), 4);
+  EXPECT_EQ(disk.Write(writer, "efgh", 4), 2);
+  EXPECT_FALSE(BreakRequested());
+  EXPECT_EQ(disk.Write(writer, "gh", 2), -EINTR);
+  EXPECT_TRUE(BreakRequested());
+  ClearBreak();
+  EXPECT_EQ(disk.givenUpWaits, 3);
+  disk.readLimit = 4;
   EXPECT_EQ(disk.Read(3, bytes, sizeof bytes), 4);
   EXPECT_EQ(disk.Read(3, bytes, sizeof bytes), 2);
   EXPECT_EQ(disk.Spool(4), 0);

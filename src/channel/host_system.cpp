@@ -125,6 +125,8 @@ long HostSystem::SeekEnd(int fd) { return Result(static_cast<long>(::lseek(fd, 0
 
 int HostSystem::Unlink(const char* path) { return static_cast<int>(Result(::unlink(path))); }
 
+int HostSystem::ChangeDirectory(const char* path) { return static_cast<int>(Result(::chdir(path))); }
+
 long HostSystem::Map(int fd, off_t offset, std::size_t size, const char*& data) {
   void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, offset);
   if (at == MAP_FAILED) return -errno;

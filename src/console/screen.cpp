@@ -60,7 +60,9 @@ void Screen::PutCells(std::string_view text) {
 int Screen::Write(std::string_view text) {
   int bells = 0;
   while (!text.empty()) {
-    const auto shown = static_cast<std::size_t>(std::find_if(text.begin(), text.end(), ActsOn) - text.begin());
+    // A lambda, so that the test is inlined into the scan.
+    const auto end = std::find_if(text.begin(), text.end(), [](char c) { return ActsOn(c); });
+    const auto shown = static_cast<std::size_t>(end - text.begin());
     PutCells(text.substr(0, shown));
     text.remove_prefix(shown);
     if (text.empty()) break;

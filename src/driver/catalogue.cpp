@@ -13,8 +13,11 @@ void BuildCatalogue(Context& context) {
     const Text255 name = JoinText("ZOK", IntToText(year, 4));
     io.BindChannel(s.IndexFile, name);
     io.OpenForReading(s.IndexFile);
-    if (io.LastIOResult() == 0) {
-      io.KeepFromWriting(name);  // no report ever goes into an index file
+    const std::uint16_t result = io.LastIOResult();
+    // No report ever goes into an index file, even one that is there but
+    // does not open now.
+    if (result != Code::FileNotFound && result != Code::PathNotFound) io.KeepFromWriting(name);
+    if (result == 0) {
       s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
       io.CloseChannel(s.IndexFile);
       io.CheckIO();

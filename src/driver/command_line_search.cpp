@@ -1,8 +1,6 @@
 // The searches from the command line: the same routines as the screens, on a
 // console whose terminal shows nothing, with standard output playing the
 // report file of one search pass.
-#include <unistd.h>
-
 #include <cerrno>
 #include <memory>
 #include <string>
@@ -123,15 +121,15 @@ int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE*
   return s.AnyReported ? Found : NothingFound;
 }
 
-int Run(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
+int Run(Context& context, System& system, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
   if (line.kind == RunKind::ListTopics) return ListTopics(out, err);
   if (line.kind != RunKind::ListYears) {
     if (const std::string wrong = TakeQuery(s, line); !wrong.empty()) return TellUsageError(err, wrong);
   }
-  if (line.directory && ::chdir(line.directory->c_str()) != 0) {
-    const int error = errno;
-    Tell(err, RunTimeErrorExplanation(ResultCodeFor(error, Operation::Open, error == ENOENT), *line.directory));
+  if (const int changed = line.directory ? system.ChangeDirectory(line.directory->c_str()) : 0; changed < 0) {
+    const std::uint16_t code = ResultCodeFor(-changed, Operation::Open, -changed == ENOENT);
+    Tell(err, RunTimeErrorExplanation(code, *line.directory));
     return Failure;
   }
   StartConsole(context);
@@ -152,7 +150,7 @@ int RunCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err, Syst
   return ReportingInternalFailures(err, Failure, [&] {
     NullTerminal terminal;
     const auto context = std::make_unique<Context>(terminal, system, Settings{});
-    return Run(*context, line, out, err);
+    return Run(*context, system, line, out, err);
   });
 }
 

@@ -23,13 +23,23 @@ class BoundedText {
   // Implicit on purpose: a literal or any text stores into a bounded text.
   constexpr BoundedText(std::string_view source) { Assign(source); }  // NOLINT
 
+  // The counts are held apart from the characters while copying: a store
+  // of a char may alias the length, which would be read anew each time.
   constexpr void Assign(std::string_view source) {
-    length_ = static_cast<std::uint8_t>(source.size() < N ? source.size() : N);
-    for (std::size_t i = 0; i < length_; ++i) chars_[i] = source[i];
+    const std::size_t count = source.size() < N ? source.size() : N;
+    for (std::size_t i = 0; i < count; ++i) chars_[i] = source[i];
+    length_ = static_cast<std::uint8_t>(count);
   }
   // Appends one character; a full text stays as it is.
   constexpr void Append(char c) {
     if (length_ < N) chars_[length_++] = c;
+  }
+  // Appends as much of the text as there is room for.
+  constexpr void Append(std::string_view more) {
+    const std::size_t length = length_;
+    const std::size_t count = more.size() < N - length ? more.size() : N - length;
+    for (std::size_t i = 0; i < count; ++i) chars_[length + i] = more[i];
+    length_ = static_cast<std::uint8_t>(length + count);
   }
   constexpr void Clear() { length_ = 0; }
   constexpr void Resize(std::size_t length) {

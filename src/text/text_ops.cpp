@@ -6,7 +6,7 @@ namespace zok {
 
 Text255 JoinText(std::string_view a, std::string_view b) {
   Text255 result(a);
-  for (char c : b) result.Append(c);
+  result.Append(b);
   return result;
 }
 

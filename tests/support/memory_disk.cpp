@@ -6,12 +6,13 @@
 #include <cerrno>
 #include <cstring>
 
+#include "console/break_flag.h"
+
 namespace zok::testing {
 namespace {
 
 constexpr int MostLinks = 40;       // as the host: more links on one path is ELOOP
 constexpr std::size_t NameMax = 255;
-constexpr std::size_t PipeCapacity = 65536;
 constexpr mode_t Umask = 022;
 constexpr dev_t Device = 42;
 
@@ -50,9 +51,11 @@ struct MemoryDisk::Node : std::enable_shared_from_this<Node> {
   bool File() const { return S_ISREG(mode); }
   bool Fifo() const { return S_ISFIFO(mode); }
   bool Link() const { return S_ISLNK(mode); }
-  Node* Child(std::string_view name) const {
+  // The listing keys are compared first: names are compared only where
+  // they hash alike.
+  Node* Child(std::string_view name, std::size_t key) const {
     for (const auto& entry : entries) {
-      if (entry.name == name) return entry.node.get();
+      if (entry.key == key && entry.name == name) return entry.node.get();
     }
     return nullptr;
   }
@@ -123,6 +126,13 @@ void MemoryDisk::ShuffleListings(unsigned salt) {
   }
 }
 
+// The entry a name leads to from the directory; none when it has no such entry.
+MemoryDisk::Node* MemoryDisk::Step(Node& directory, std::string_view name) const {
+  if (name == ".") return &directory;
+  if (name == "..") return directory.parent;
+  return directory.Child(name, ListingKey(name));
+}
+
 MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast) const {
   int links = 0;
   return Resolve(path, followLast, work_, links);
@@ -151,7 +161,7 @@ MemoryDisk::Walk MemoryDisk::Resolve(std::string_view path, bool followLast, con
     if (!current->Directory()) return Walk::Failed(ENOTDIR);
     if ((current->mode & S_IXUSR) == 0) return Walk::Failed(EACCES);
     if (name.size() > NameMax) return Walk::Failed(ENAMETOOLONG);
-    Node* next = name == "." ? current : name == ".." ? current->parent : current->Child(name);
+    Node* next = Step(*current, name);
     if (next == nullptr) {
       if (!last) return Walk::Failed(ENOENT);
       walk.directory = current;
@@ -189,7 +199,7 @@ bool MemoryDisk::Add(std::string_view path, const std::shared_ptr<Node>& node) {
   std::string_view name = NextName(rest);
   if (name.empty()) return false;
   for (; !rest.empty(); name = NextName(rest)) {
-    Node* next = name == "." ? current : name == ".." ? current->parent : current->Child(name);
+    Node* next = Step(*current, name);
     if (next == nullptr) {
       auto made = MakeNode(S_IFDIR | 0755);
       made->parent = current;
@@ -199,7 +209,7 @@ bool MemoryDisk::Add(std::string_view path, const std::shared_ptr<Node>& node) {
     if (!next->Directory()) return false;
     current = next;
   }
-  if (name == "." || name == ".." || name.size() > NameMax || current->Child(name) != nullptr) return false;
+  if (name == "." || name == ".." || name.size() > NameMax || Step(*current, name) != nullptr) return false;
   if (node->Directory()) node->parent = current;
   Insert(*current, std::string(name), node);
   return true;
@@ -215,7 +225,11 @@ bool MemoryDisk::AddDirectory(std::string_view path, mode_t permissions) {
   return Add(path, MakeNode(S_IFDIR | (permissions & 07777)));
 }
 
-bool MemoryDisk::AddFifo(std::string_view path) { return Add(path, MakeNode(S_IFIFO | 0644)); }
+bool MemoryDisk::AddFifo(std::string_view path, bool heldOpen) {
+  auto node = MakeNode(S_IFIFO | 0644);
+  node->readers = heldOpen ? 1 : 0;
+  return Add(path, node);
+}
 
 bool MemoryDisk::AddDevice(std::string_view path, int writeError) {
   auto node = MakeNode(S_IFCHR | 0666);
@@ -227,6 +241,30 @@ bool MemoryDisk::AddLink(std::string_view path, std::string_view target) {
   auto node = MakeNode(S_IFLNK | 0777);
   node->bytes = target;
   return Add(path, node);
+}
+
+bool MemoryDisk::AddHardLink(std::string_view path, std::string_view existing) {
+  const Walk walk = Resolve(existing, true);
+  if (walk.error != 0 || walk.node == nullptr || !walk.node->File()) return false;
+  return Add(path, walk.node->shared_from_this());
+}
+
+bool MemoryDisk::OpenStandardOutput(std::string_view path) {
+  auto node = MakeNode(S_IFREG | 0644);
+  if (!Add(path, node)) return false;
+  if (files_.size() < 2) files_.resize(2);
+  files_[1] = std::make_unique<OpenFile>(OpenFile{std::move(node), O_WRONLY, 0});
+  return true;
+}
+
+int MemoryDisk::ChangeDirectory(const char* path) {
+  const Walk walk = Resolve(path, true);
+  if (walk.error != 0) return -walk.error;
+  if (walk.node == nullptr) return -ENOENT;
+  if (!walk.node->Directory()) return -ENOTDIR;
+  if ((walk.node->mode & S_IXUSR) == 0) return -EACCES;
+  work_ = walk.node;
+  return 0;
 }
 
 std::optional<std::string> MemoryDisk::FileBytes(std::string_view path) const {
@@ -251,6 +289,12 @@ int MemoryDisk::Allocate(std::shared_ptr<Node> node, int flags) {
   if (fd >= files_.size()) files_.resize(fd + 1);
   files_[fd] = std::make_unique<OpenFile>(OpenFile{std::move(node), flags, 0});
   return static_cast<int>(fd);
+}
+
+int MemoryDisk::GiveUpWaiting() {
+  ++givenUpWaits;
+  RequestBreak();
+  return -EINTR;
 }
 
 MemoryDisk::OpenFile* MemoryDisk::Find(int fd) {
@@ -279,10 +323,7 @@ int MemoryDisk::Open(const char* path, int flags, mode_t mode) {
     return -EACCES;
   if (node.Fifo() && (flags & O_ACCMODE) != O_RDWR) {
     const bool otherEnd = (flags & O_ACCMODE) == O_WRONLY ? node.readers > 0 : node.writers > 0;
-    if (!otherEnd && (flags & O_NONBLOCK) == 0) {
-      ++blockedCalls;
-      return -EINTR;
-    }
+    if (!otherEnd && (flags & O_NONBLOCK) == 0) return GiveUpWaiting();
     if (!otherEnd && (flags & O_ACCMODE) == O_WRONLY) return -ENXIO;
   }
   if ((flags & O_TRUNC) != 0 && node.File() && Writes(flags)) node.bytes.clear();
@@ -297,9 +338,7 @@ long MemoryDisk::Read(int fd, void* data, std::size_t size) {
   if (node.Fifo()) {
     if (node.bytes.empty()) {
       if (node.writers == 0) return 0;
-      if ((file->flags & O_NONBLOCK) != 0) return -EAGAIN;
-      ++blockedCalls;
-      return -EINTR;
+      return GiveUpWaiting();
     }
     const std::size_t n = std::min(size, node.bytes.size());
     std::memcpy(data, node.bytes.data(), n);
@@ -336,12 +375,8 @@ long MemoryDisk::Write(int fd, const void* data, std::size_t size) {
   const auto* bytes = static_cast<const char*>(data);
   if (node.Fifo()) {
     if (node.readers == 0) return -EPIPE;
-    const std::size_t room = PipeCapacity - node.bytes.size();
-    if (room == 0 && (file->flags & O_NONBLOCK) != 0) return -EAGAIN;
-    if (room == 0) {
-      ++blockedCalls;
-      return -EINTR;
-    }
+    const std::size_t room = pipeCapacity - std::min(pipeCapacity, node.bytes.size());
+    if (room == 0) return GiveUpWaiting();
     const std::size_t n = std::min(size, room);
     node.bytes.append(bytes, n);
     return static_cast<long>(n);

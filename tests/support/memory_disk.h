@@ -33,10 +33,16 @@ class MemoryDisk : public System {
   // returns false when the name is taken or a directory on the way is not one.
   bool AddFile(std::string_view path, std::string_view bytes, mode_t permissions = 0644);
   bool AddDirectory(std::string_view path, mode_t permissions = 0755);
-  bool AddFifo(std::string_view path);
+  // A FIFO; heldOpen: another program holds its read end open and reads nothing.
+  bool AddFifo(std::string_view path, bool heldOpen = false);
   // A device takes every write (or fails it with writeError) and has nothing to read.
   bool AddDevice(std::string_view path, int writeError = 0);
   bool AddLink(std::string_view path, std::string_view target);
+  // A second name of the plain file that existing names (a hard link).
+  bool AddHardLink(std::string_view path, std::string_view existing);
+
+  // Standard output (descriptor 1) writes to a new plain file at the path.
+  bool OpenStandardOutput(std::string_view path);
 
   // The bytes of the plain file a path names, links followed; none for anything else.
   std::optional<std::string> FileBytes(std::string_view path) const;
@@ -45,9 +51,14 @@ class MemoryDisk : public System {
   // Directories list their entries in an order set by a hash of the names
   // with this salt: never sorted, and changed by a new salt.
   void ShuffleListings(unsigned salt);
-  // A call that would wait for ever on the host (a FIFO with no one at the
-  // other end) fails with EINTR instead and is counted here.
-  int blockedCalls = 0;
+
+  // A call that would wait on the host (a FIFO with no one at the other end,
+  // or a full one) waits there until a stop is requested. Here nothing else
+  // can happen meanwhile, so the user gives up at once: the call requests a
+  // stop, as the interrupt key would, gives EINTR, and is counted here.
+  int givenUpWaits = 0;
+  // How many bytes a FIFO holds, as the host's pipes by default.
+  std::size_t pipeCapacity = 65536;
   // The most bytes one read of a file returns; 0 for no limit.
   std::size_t readLimit = 0;
   // Every job handed to the spooler, in order; spoolError fails each hand-over.
@@ -68,6 +79,7 @@ class MemoryDisk : public System {
   int Unlink(const char* path) override;
   int TempFile() override;
   int Spool(int fd) override;
+  int ChangeDirectory(const char* path) override;
 
  private:
   struct Node;
@@ -76,10 +88,12 @@ class MemoryDisk : public System {
 
   Walk Resolve(std::string_view path, bool followLast) const;
   Walk Resolve(std::string_view path, bool followLast, const Node* start, int& links) const;
+  Node* Step(Node& directory, std::string_view name) const;
   bool Add(std::string_view path, const std::shared_ptr<Node>& node);
   void Insert(Node& directory, std::string name, std::shared_ptr<Node> node) const;
   std::shared_ptr<Node> MakeNode(mode_t mode);
   int Allocate(std::shared_ptr<Node> node, int flags);
+  int GiveUpWaiting();
   OpenFile* Find(int fd);
   int StatusOf(const Walk& walk, struct stat& info) const;
   std::size_t ListingKey(std::string_view name) const;
