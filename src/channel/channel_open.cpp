@@ -49,23 +49,32 @@ bool Io::Among(const std::vector<FileIdentity>& files, const struct stat& file) 
 }
 
 // A file kept from writing is not opened for writing: the path is looked at
-// before the open and the open file after it, each against the kept files as
-// found then, so that one linked in between is refused too. A file that the
-// open made is refused when a read of a kept name now finds it (a name in
-// other capitals than the index file's), and removed again, so that it does
-// not stand in for the index file.
+// before the open and the open file after it, so that one linked in between
+// is refused too. The kept files found before the open serve after it when
+// the open file is the one looked at then: a kept name that came to find it
+// meanwhile would find the report itself, no index file's bytes. Otherwise
+// they are found again, and a file that the open made and a read of a kept
+// name now finds (a name in other capitals than the index file's) is
+// refused and removed again, so that it does not stand in for the index
+// file.
 int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
   struct stat before;
-  if (writing && system_.PathStatus(path.c_str(), before) == 0 && Among(KeptFiles(), before)) return -EACCES;
+  const bool existed = writing && system_.PathStatus(path.c_str(), before) == 0;
+  std::vector<FileIdentity> kept;
+  if (existed) kept = KeptFiles();
+  if (existed && Among(kept, before)) return -EACCES;
   // Where no entry of the name exists, the file is made here or not at all.
-  const bool make = (flags & O_CREAT) != 0 && system_.LinkStatus(path.c_str(), before) == -ENOENT;
+  struct stat entry;
+  const bool make = (flags & O_CREAT) != 0 && system_.LinkStatus(path.c_str(), entry) == -ENOENT;
   int fd = system_.Open(path.c_str(), flags | (make ? O_EXCL : 0) | ChannelOpenFlags, NewFileMode);
   const bool made = make && fd >= 0;
   // Made by someone else meanwhile.
   if (make && fd == -EEXIST) fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  if (status == 0 && !(writing && Among(KeptFiles(), info))) return fd;
+  const bool lookedAt = existed && FileIdentity{before.st_dev, before.st_ino}.Of(info);
+  if (status == 0 && writing && !lookedAt) kept = KeptFiles();
+  if (status == 0 && !(writing && Among(kept, info))) return fd;
   system_.Close(fd);
   if (made && status == 0) system_.Unlink(path.c_str());
   return status < 0 ? status : -EACCES;
