@@ -102,6 +102,26 @@ TEST(IndexFileAsReport, ALinkMadeAfterTheCreationTestIsRefusedAtItsOpening) {
   }
 }
 
+// The report path made a hard link to an index file between two years'
+// file blocks, while the index file of the first year searched is read: the
+// next opening of the path refuses it, though the path passed the last one.
+TEST(IndexFileAsReport, ALinkMadeBetweenTwoYearsIsRefusedAtTheNextOpening) {
+  HookedSystem system;
+  Session session({}, &system);
+  Fill(session.folder);
+  int reads = 0;
+  system.beforeOpen = [&](const std::string& path, int flags) {
+    // The catalogue reads ZOK1991 first, the pass next.
+    if (path != "ZOK1991" || (flags & O_ACCMODE) != O_RDONLY || ++reads != 2) return;
+    std::filesystem::remove("report.sch");
+    std::filesystem::create_hard_link("ZOK1990", "report.sch");
+  };
+  session.keys.Type("  freport.sch\rt01\r\re");
+  EXPECT_TRUE(StoppedWithCode5(session.Run()));
+  EXPECT_EQ(reads, 2);
+  ExpectIndexFilesKept(session.folder);
+}
+
 // Each step that could change the file refuses it: emptying, appending and
 // deleting; the channel stays closed.
 TEST(IndexFileAsReport, NoStepWritesOrDeletesAKeptFile) {

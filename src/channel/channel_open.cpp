@@ -50,18 +50,22 @@ bool Io::Among(const std::vector<FileIdentity>& files, const struct stat& file) 
 
 // A file kept from writing is not opened for writing: the path is looked at
 // before the open and the open file after it, so that one linked in between
-// is refused too. The kept files found before the open serve after it when
-// the open file is the one looked at then: a kept name that came to find it
-// meanwhile would find the report itself, no index file's bytes. Otherwise
-// they are found again, and a file that the open made and a read of a kept
-// name now finds (a name in other capitals than the index file's) is
-// refused and removed again, so that it does not stand in for the index
-// file.
+// is refused too. The kept files are looked up once an opening: before it,
+// when the path names a file, and that look-up serves after it when the open
+// file is the one looked at. The file that the last opening found not kept
+// needs no look-up: a kept name that came to find it since would find the
+// report itself, not an index file's bytes. Its link count must be as then,
+// so that a new file with its inode number, linked in its place, is looked
+// up. Otherwise the kept files are found after the open, and a file that
+// the open made and a read of a kept name now finds (a name in other
+// capitals than the index file's) is refused and removed again, so that it
+// does not stand in for the index file.
 int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
   struct stat before;
   const bool existed = writing && system_.PathStatus(path.c_str(), before) == 0;
+  const bool checked = existed && checked_.Of(before) && checkedLinks_ == before.st_nlink;
   std::vector<FileIdentity> kept;
-  if (existed) kept = KeptFiles();
+  if (existed && !checked) kept = KeptFiles();
   if (existed && Among(kept, before)) return -EACCES;
   // Where no entry of the name exists, the file is made here or not at all.
   struct stat entry;
@@ -72,9 +76,16 @@ int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& 
   if (make && fd == -EEXIST) fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  const bool lookedAt = existed && FileIdentity{before.st_dev, before.st_ino}.Of(info);
+  const bool lookedAt = existed && FileIdentity{before.st_dev, before.st_ino}.Of(info) &&
+                        before.st_nlink == info.st_nlink;
   if (status == 0 && writing && !lookedAt) kept = KeptFiles();
-  if (status == 0 && !(writing && Among(kept, info))) return fd;
+  if (status == 0 && !(writing && Among(kept, info))) {
+    if (writing) {
+      checked_ = {info.st_dev, info.st_ino};
+      checkedLinks_ = info.st_nlink;
+    }
+    return fd;
+  }
   system_.Close(fd);
   if (made && status == 0) system_.Unlink(path.c_str());
   return status < 0 ? status : -EACCES;

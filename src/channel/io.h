@@ -152,6 +152,10 @@ class Io {
   std::string printerPath_;
   NameForm nameForm_;
   std::vector<std::string> keptNames_;
+  // The file that the last opening for writing found not kept, and its
+  // link count then.
+  FileIdentity checked_;
+  nlink_t checkedLinks_ = 0;
   std::uint16_t pending_ = 0;
   std::string failedFile_;
   std::string streamName_;  // empty while no stream is attached
