@@ -19,7 +19,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +30,7 @@
 #include "program/command_line.h"
 #include "program/program_state.h"
 #include "report_layout.h"
+#include "support/captured_stream.h"
 #include "support/memory_disk.h"
 #include "text/cp437.h"
 
@@ -89,29 +89,6 @@ std::vector<std::string> Arguments(std::string_view data) {
   }
   return arguments;
 }
-
-// Everything a stream took, as text; the stream is closed.
-class CapturedStream {
- public:
-  CapturedStream() : stream_(open_memstream(&data_, &size_)) {}
-  ~CapturedStream() {
-    if (stream_ != nullptr) std::fclose(stream_);
-    std::free(data_);
-  }
-  CapturedStream(const CapturedStream&) = delete;
-  CapturedStream& operator=(const CapturedStream&) = delete;
-
-  std::FILE* stream() { return stream_; }
-  std::string Text() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* stream_;
-};
 
 // The bytes of every file of the folder, to see that none changes.
 std::string FolderBytes(const testing::MemoryDisk& disk) {
@@ -219,7 +196,8 @@ void CheckList(int status, const std::string& out, const CommandLine& line, cons
   }
 }
 
-int Run(const CommandLine& line, CapturedStream& out, CapturedStream& err, testing::MemoryDisk& disk) {
+int Run(const CommandLine& line, testing::CapturedStream& out, testing::CapturedStream& err,
+        testing::MemoryDisk& disk) {
   if (const std::optional<int> answered = AnswerAtOnce(line, out.stream(), err.stream())) return *answered;
   if (line.kind == RunKind::Screens) return 0;
   const bool search = line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
@@ -240,8 +218,8 @@ void RunArguments(std::string_view data) {
   MakeFolder(disk, folder);
   const std::string before = FolderBytes(disk);
   const CommandLine line = ParseCommandLine(argc, argv.data());
-  CapturedStream out;
-  CapturedStream err;
+  testing::CapturedStream out;
+  testing::CapturedStream err;
   const int status = Run(line, out, err, disk);
   if (status < 0 || status > 2) Fail("an exit status other than 0, 1 or 2");
   const std::string errText = err.Text();

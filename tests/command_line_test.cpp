@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "driver/driver.h"
+#include "support/captured_stream.h"
 
 namespace zok {
 namespace {
@@ -18,32 +18,10 @@ struct Answer {
   std::string err;
 };
 
-// A stream that collects what is written to it.
-class Capture {
- public:
-  Capture() : stream_(open_memstream(&data_, &size_)) {}
-  ~Capture() {
-    if (stream_ != nullptr) std::fclose(stream_);
-    std::free(data_);
-  }
-  Capture(const Capture&) = delete;
-  Capture& operator=(const Capture&) = delete;
-  std::FILE* stream() { return stream_; }
-  std::string Text() {
-    std::fflush(stream_);
-    return std::string(data_, size_);
-  }
-
- private:
-  char* data_ = nullptr;
-  std::size_t size_ = 0;
-  std::FILE* stream_;
-};
-
 Answer Call(std::vector<const char*> arguments) {
   arguments.insert(arguments.begin(), "zoksearch");
-  Capture out;
-  Capture err;
+  testing::CapturedStream out;
+  testing::CapturedStream err;
   Answer answer;
   answer.exitCode = AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out.stream(),
                                       err.stream());
