@@ -11,6 +11,13 @@ void Fail(std::string_view what) {
   std::abort();
 }
 
+std::uint8_t Take(std::string_view& data) {
+  if (data.empty()) return 0;
+  const auto byte = static_cast<std::uint8_t>(data.front());
+  data.remove_prefix(1);
+  return byte;
+}
+
 char Typed(std::uint8_t c) { return static_cast<char>(c < 32 ? c + 32 : c); }
 
 Context& FreshContext(Terminal& terminal, System& system, const Settings& settings) {

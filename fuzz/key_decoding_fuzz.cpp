@@ -36,13 +36,6 @@ struct Read {
   std::uint64_t delayMs = 0;
 };
 
-std::uint8_t Take(std::string_view& data) {
-  if (data.empty()) return 0;
-  const auto byte = static_cast<std::uint8_t>(data.front());
-  data.remove_prefix(1);
-  return byte;
-}
-
 Read TakeRead(std::string_view& data) {
   const std::uint8_t kind = Take(data);
   constexpr int Statuses[] = {OK, KEY_CODE_YES, ERR, ResetStatus};

@@ -182,13 +182,6 @@ class WatchedTerminal final : public Terminal {
   long readsAtWait_ = 0;
 };
 
-std::uint8_t Take(std::string_view& data) {
-  if (data.empty()) return 0;
-  const auto byte = static_cast<std::uint8_t>(data.front());
-  data.remove_prefix(1);
-  return byte;
-}
-
 Fault TakeFault(std::string_view& data) {
   const std::uint8_t chosen = Take(data);
   Fault fault;
