@@ -131,6 +131,13 @@ CursesTerminal::State::State() {
   nonl();
   keypad(stdscr, TRUE);
   nodelay(stdscr, TRUE);  // waits are done by poll, which a signal ends
+  // A frame is drawn whole even while keys wait: they answer what it shows.
+  typeahead(-1);
+  // Until its screen has been left and taken up again once, ncurses sends
+  // every cursor motion in a write of its own; done before anything is
+  // drawn, that makes each frame one write to the terminal.
+  endwin();
+  doupdate();
   set_escdelay(static_cast<int>(KeyDecoder::EscapeWaitMs));
   colours = StartColourPairs();
   TakeControlKeys();

@@ -55,7 +55,7 @@ void ShowLimit(Context& context) {
 void StringSearch(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
-  for (Text255& entry : s.FoundList) entry = Text255(" ");
+  for (Text255& entry : s.FoundList) entry.Assign(" ");
   s.HitCount = 0;
   bool anyMatch = false;
   FoundPairs foundPairs;
