@@ -29,9 +29,11 @@ std::string UsageFault(int argc, const char* const* argv) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
     if (argument.empty()) return "an empty file name";
-    // A file whose name begins with - is named ./-name.
-    if (argument == "--help" || argument == "--version") return "'" + std::string(argument) + "' stands alone";
-    if (argument[0] == '-') return "unknown option '" + std::string(argument) + "'";
+    // A file whose name begins with - is named ./-name. The texts are
+    // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + text.
+    if (argument == "--help" || argument == "--version")
+      return std::string("'").append(argument).append("' stands alone");
+    if (argument[0] == '-') return std::string("unknown option '").append(argument).append("'");
   }
   return {};
 }

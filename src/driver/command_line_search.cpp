@@ -96,7 +96,8 @@ void TellLimit(Context& context, std::FILE* err) {
     for (int column = 1; column <= ScreenColumns; ++column) text += screen.At(column, row).code;
     const std::size_t first = text.find_first_not_of(' ');
     if (first == std::string::npos) continue;
-    message += (message.empty() ? "" : " ") + text.substr(first, text.find_last_not_of(' ') + 1 - first);
+    if (!message.empty()) message += ' ';
+    message.append(text, first, text.find_last_not_of(' ') + 1 - first);
   }
   Tell(err, message);
   screen.ClearScreen();

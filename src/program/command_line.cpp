@@ -74,7 +74,12 @@ constexpr std::array<OptionName, 10> Options = {{
     {Option::Version, "--version", 0, false},
 }};
 
-std::string Quoted(std::string_view text) { return "'" + std::string(text) + "'"; }
+// Appended, not "'" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '\'');
+  quoted.append(text).push_back('\'');
+  return quoted;
+}
 
 // The options that choose what the run does, and the kind each gives.
 std::optional<RunKind> KindOf(Option option) {
