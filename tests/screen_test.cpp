@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <string_view>
 
 #include "console/console.h"
 #include "console/screen.h"
@@ -104,6 +105,30 @@ TEST(ScreenOutput, CharactersBelowRow25DoNotScroll) {
   screen.Put('Z');
   EXPECT_EQ(screen.At(1, 1).code, 'A');
   EXPECT_EQ(screen.CursorRow(), 25);
+}
+
+// The codes keep every cell but blanks; the glyph forms cut what shows as
+// a blank: code 0 everywhere, the no-break space 255 only in ASCII.
+TEST(RowText, EachFormCutsWhatItShowsAsBlank) {
+  using namespace std::string_view_literals;
+  const struct {
+    std::string_view written;
+    RowForm form;
+    std::string_view text;
+  } cases[] = {
+      {"\x82t\xFF\0 "sv, RowForm::Codes, "\x82t\xFF\0"sv},
+      {"\x82t\xFF\0 "sv, RowForm::Utf8, "\xC3\xA9t\xC2\xA0"sv},
+      {"\x82t\xFF\0 "sv, RowForm::Ascii, "?t"sv},
+      {"a\0b\0"sv, RowForm::Codes, "a\0b\0"sv},
+      {"a\0b\0"sv, RowForm::Utf8, "a b"sv},
+      {"a\xFF\x01" "b"sv, RowForm::Ascii, "a ?b"sv},
+      {"  "sv, RowForm::Utf8, ""sv},
+  };
+  for (const auto& c : cases) {
+    Screen screen;
+    screen.Write(c.written);
+    EXPECT_EQ(RowText(screen, 1, c.form), c.text) << static_cast<int>(c.form) << " " << c.written;
+  }
 }
 
 TEST(MoveCursor, PositionsOffTheScreenLeaveTheCursorAlone) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "text/cp437.h"
+
 namespace zok {
 
 Screen::Screen(std::uint8_t startAttribute)
@@ -94,6 +96,47 @@ bool Screen::Put(char c) {
       }
       return false;
   }
+}
+
+char32_t ShownGlyph(unsigned char code, bool utf8) {
+  const char32_t glyph = Cp437Glyph(code);
+  if (utf8 || glyph < 0x80) return glyph;
+  return code == 255 ? U' ' : U'?';  // 255 is the no-break space
+}
+
+namespace {
+
+// Appends a cell's code in the form; tells whether it shows as a blank.
+bool AppendShown(std::string& text, unsigned char code, RowForm form) {
+  if (form == RowForm::Codes) {
+    text += static_cast<char>(code);
+    return code == ' ';
+  }
+  const char32_t glyph = ShownGlyph(code, form == RowForm::Utf8);
+  if (form == RowForm::Utf8) {
+    AppendGlyphUtf8(text, code);
+  } else {
+    text += static_cast<char>(glyph);
+  }
+  return glyph == U' ';
+}
+
+}  // namespace
+
+std::string RowText(const Screen& screen, int row, RowForm form) {
+  std::string text;
+  std::size_t kept = 0;
+  for (int column = 1; column <= ScreenColumns; ++column) {
+    if (!AppendShown(text, static_cast<unsigned char>(screen.At(column, row).code), form)) kept = text.size();
+  }
+  text.resize(kept);
+  return text;
+}
+
+std::string ScreenText(const Screen& screen) {
+  std::string text;
+  for (int row = 1; row <= ScreenRows; ++row) text += RowText(screen, row) + '\n';
+  return text;
 }
 
 }  // namespace zok

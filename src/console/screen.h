@@ -1,9 +1,11 @@
 // The 80 x 25 character screen the program writes to: cells, cursor and the
-// current text attribute. It knows nothing of any real terminal.
+// current text attribute, and the one place that makes the text of its
+// rows. It knows nothing of any real terminal.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 namespace zok {
@@ -52,5 +54,19 @@ class Screen {
   std::uint8_t attribute_;
   std::uint64_t version_ = 0;
 };
+
+// What the text of a row is made of: the codes as the cells hold them, or
+// the glyphs a terminal shows for them, in UTF-8 or in ASCII.
+enum class RowForm { Codes, Utf8, Ascii };
+
+// The glyph a terminal shows for a code: CP437 in UTF-8, otherwise ASCII
+// with '?' for the rest.
+char32_t ShownGlyph(unsigned char code, bool utf8);
+
+// One row's text (1-based) in the form, trailing blanks cut: a blank is a
+// blank code, or in the glyph forms a code that shows as a blank.
+std::string RowText(const Screen& screen, int row, RowForm form = RowForm::Codes);
+// The screen as 25 lines of codes, trailing blanks cut.
+std::string ScreenText(const Screen& screen);
 
 }  // namespace zok

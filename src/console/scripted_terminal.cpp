@@ -37,17 +37,4 @@ void ScriptedTerminal::DiscardKeys() {
 
 void ScriptedTerminal::Finish(const Screen&) { finished_ = true; }
 
-std::string RowText(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenColumns; ++column) text += screen.At(column, row).code;
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
-std::string ScreenText(const Screen& screen) {
-  std::string text;
-  for (int row = 1; row <= ScreenRows; ++row) text += RowText(screen, row) + '\n';
-  return text;
-}
-
 }  // namespace zok

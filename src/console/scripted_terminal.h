@@ -64,9 +64,4 @@ class ScriptedTerminal final : public Terminal {
   bool finished_ = false;
 };
 
-// The screen as 25 lines of text, trailing blanks cut.
-std::string ScreenText(const Screen& screen);
-// One row's text (1-based), trailing blanks cut.
-std::string RowText(const Screen& screen, int row);
-
 }  // namespace zok

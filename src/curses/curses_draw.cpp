@@ -1,7 +1,6 @@
 #include "curses/curses_draw.h"
 
 #include "curses/curses_api.h"
-#include "text/cp437.h"
 
 namespace zok {
 namespace {
@@ -27,23 +26,6 @@ int SwapDefault(int pair) {
   return pair;
 }
 
-std::string GlyphRow(const Screen& screen, int row, bool utf8) {
-  std::string text;
-  int kept = 0;
-  for (int column = 1; column <= ScreenColumns; ++column) {
-    const auto code = static_cast<unsigned char>(screen.At(column, row).code);
-    const char32_t glyph = ShownGlyph(code, utf8);
-    if (utf8) {
-      AppendGlyphUtf8(text, code);
-    } else {
-      text += static_cast<char>(glyph);
-    }
-    if (glyph != U' ') kept = static_cast<int>(text.size());
-  }
-  text.resize(static_cast<std::size_t>(kept));
-  return text;
-}
-
 }  // namespace
 
 int ColourPair(std::uint8_t attribute) {
@@ -61,12 +43,6 @@ bool StartColourPairs() {
   return true;
 }
 
-char32_t ShownGlyph(unsigned char code, bool utf8) {
-  const char32_t glyph = Cp437Glyph(code);
-  if (utf8 || glyph < 0x80) return glyph;
-  return code == 255 ? U' ' : U'?';  // 255 is the no-break space
-}
-
 void DrawCell(int column, int row, const Cell& cell, bool colours, bool utf8) {
   const std::uint8_t attribute = cell.attribute;
   attr_t attrs = A_NORMAL;
@@ -81,7 +57,7 @@ void DrawCell(int column, int row, const Cell& cell, bool colours, bool utf8) {
 std::string ScreenLines(const Screen& screen, bool utf8) {
   std::string lines;
   for (int row = 1; row <= screen.CursorRow(); ++row) {
-    const std::string text = GlyphRow(screen, row, utf8);
+    const std::string text = RowText(screen, row, utf8 ? RowForm::Utf8 : RowForm::Ascii);
     if (row == screen.CursorRow() && text.empty()) break;
     lines += text;
     lines += '\n';

@@ -15,10 +15,6 @@ int ColourPair(std::uint8_t attribute);
 // Sets up the 63 pairs, if the terminal has colours enough; tells whether it has.
 bool StartColourPairs();
 
-// The glyph shown for a code: CP437 on a UTF-8 terminal, otherwise ASCII
-// with '?' for the rest.
-char32_t ShownGlyph(unsigned char code, bool utf8);
-
 // Puts one cell of the model into the curses screen (both 1-based).
 void DrawCell(int column, int row, const Cell& cell, bool colours, bool utf8);
 

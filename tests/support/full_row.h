@@ -8,16 +8,13 @@
 
 namespace zok::testing {
 
-inline std::string FullRow(const Screen& screen, int row) {
-  std::string text;
-  for (int column = 1; column <= ScreenColumns; ++column) text += screen.At(column, row).code;
-  return text;
-}
-
 // The text filled up with blanks to a whole row.
 inline std::string Padded(std::string text) {
   text.resize(ScreenColumns, ' ');
   return text;
 }
+
+// The row's codes with the blanks that RowText cuts put back.
+inline std::string FullRow(const Screen& screen, int row) { return Padded(RowText(screen, row)); }
 
 }  // namespace zok::testing
