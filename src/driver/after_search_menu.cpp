@@ -22,7 +22,7 @@ char ReadAnswer(Context& context, const CharSet& accepted) {
 void SameMode(Context& context) {
   ProgramState& s = context.state;
   s.AppendReport = true;
-  const bool topicPass = s.TopicMode || s.RepeatTopic;
+  const bool topicPass = TopicPass(s);
   s.RepeatTopic = topicPass;
   context.io.WriteLine(s.Monitor, topicPass ? "Change Topic or Change Year(s) ? Press T or Y "
                                             : "New String or New Year(s) ?  Press S or Y ");
@@ -42,7 +42,7 @@ void SameMode(Context& context) {
 
 void NewMode(Context& context) {
   ProgramState& s = context.state;
-  s.KindChosen = s.TopicMode = s.StringMode = s.ToFile = s.RepeatTopic = s.AppendReport = false;
+  ClearModes(s);
   s.YearQueue.Clear();
   ChooseDestination(context);
 }

@@ -9,7 +9,7 @@ namespace {
 void SetInitialValues(ProgramState& s) {
   s.Running = true;
   s.AskYears = true;
-  s.KindChosen = s.TopicMode = s.StringMode = s.ToFile = s.RepeatTopic = s.AppendReport = false;
+  ClearModes(s);
   s.YearQueue.Clear();
   s.Query.Clear();
   s.Destination.Clear();

@@ -7,13 +7,9 @@
 namespace zok {
 namespace {
 
-Text255 Year(const ProgramState& s) { return SubText(s.CurrentIndexName, 4, 4); }
-
 Text255 HeaderLine(const ProgramState& s) {
   return JoinText(JoinText("Searching for \"", s.Query), "\"");
 }
-
-bool TopicPass(const ProgramState& s) { return s.TopicMode || s.RepeatTopic; }
 
 void RunSearch(Context& context) {
   if (TopicPass(context.state)) {
@@ -29,7 +25,7 @@ void SearchBlock(Context& context, TextChannel& channel) {
   Io& io = context.io;
   io.WriteLine(channel, HeaderLine(s));
   OpenIndex(context, s.CurrentIndexName);
-  io.WriteLine(channel, JoinText("Searching in the index for ", Year(s)));
+  io.WriteLine(channel, JoinText("Searching in the index for ", IndexYear(s)));
   io.WriteLine(channel, "");
   RunSearch(context);
 }
@@ -43,7 +39,7 @@ void PrinterBlock(Context& context) {
   ProgramState& s = context.state;
   SearchBlock(context, s.Printer);
   context.io.WriteLine(s.Printer, "");
-  context.io.WriteLine(s.Printer, JoinText("Completed search of ", Year(s)));
+  context.io.WriteLine(s.Printer, JoinText("Completed search of ", IndexYear(s)));
   context.io.WriteLine(s.Printer, "");
   CloseIndex(context);
 }
@@ -52,7 +48,7 @@ void MonitorBlock(Context& context) {
   ProgramState& s = context.state;
   SearchBlock(context, s.Monitor);
   context.io.WriteLine(s.Monitor, "");
-  if (Completed(s)) context.io.WriteLine(s.Monitor, JoinText("Completed search of ", Year(s)));
+  if (Completed(s)) context.io.WriteLine(s.Monitor, JoinText("Completed search of ", IndexYear(s)));
   CloseIndex(context);
   FlushKeyboard(context);
   context.io.WriteLine(s.Monitor, "");
@@ -65,7 +61,7 @@ void YearLines(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
   SearchBlock(context, s.ReportFile);
-  if (Completed(s)) io.WriteLine(s.ReportFile, JoinText("Completed search of ", Year(s)));
+  if (Completed(s)) io.WriteLine(s.ReportFile, JoinText("Completed search of ", IndexYear(s)));
   io.WriteLine(s.ReportFile, "");
   io.CloseChannel(s.ReportFile);
   io.CheckIO();

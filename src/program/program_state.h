@@ -53,4 +53,14 @@ inline bool MonitorSelected(const ProgramState& s) {
   return !s.ToFile && s.Destination.View() == std::string_view("output");
 }
 
+// The year of the index file named in CurrentIndexName: the four digits
+// after "ZOK".
+Text255 IndexYear(const ProgramState& s);
+// A topic pass runs the topic search, also when only the last topic is
+// searched again.
+inline bool TopicPass(const ProgramState& s) { return s.TopicMode || s.RepeatTopic; }
+// Clears the flags of the search mode, as for a new one: nothing chosen, no
+// report file, nothing to append to.
+void ClearModes(ProgramState& s);
+
 }  // namespace zok

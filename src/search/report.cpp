@@ -38,7 +38,7 @@ void ReportLine(Context& context, std::string_view text, std::string_view pauseM
 
 void ReportNotFound(Context& context) {
   const ProgramState& s = context.state;
-  const Text255 line = JoinText(JoinText(s.Query, " not found in "), SubText(s.CurrentIndexName, 4, 4));
+  const Text255 line = JoinText(JoinText(s.Query, " not found in "), IndexYear(s));
   ToSelectedChannels(context, [&](TextChannel& channel) { context.io.WriteLine(channel, line); });
 }
 

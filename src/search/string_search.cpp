@@ -45,7 +45,7 @@ void ShowLimit(Context& context) {
   screen.MoveCursor(12, 8);
   context.io.WriteLine(s.Monitor, "Your SEARCHSTRING results in more than 150 articles found in the ");
   screen.MoveCursor(12, 9);
-  context.io.WriteLine(s.Monitor, JoinText(SubText(s.CurrentIndexName, 4, 4), " index."));
+  context.io.WriteLine(s.Monitor, JoinText(IndexYear(s), " index."));
   screen.MoveCursor(12, 10);
   context.io.WriteLine(s.Monitor, "Please modify your SEARCHSTRING to narrow your search.");
 }
