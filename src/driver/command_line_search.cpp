@@ -12,6 +12,7 @@
 #include "driver/steps.h"
 #include "query/query.h"
 #include "query/topic_table.h"
+#include "search/search.h"
 #include "text/text_ops.h"
 
 namespace zok {
@@ -86,21 +87,16 @@ std::string TakeYears(ProgramState& s, const CommandLine& line) {
   return "no index file for " + years + " (available years: " + std::string(s.YearCatalogue.View()) + ")";
 }
 
-// The limit message stands alone on the screen that the string search
-// cleared for it; it goes to standard error as one line instead.
-void TellLimit(Context& context, std::FILE* err) {
-  Screen& screen = context.console.screen();
+// The limit message goes to standard error as one line: its lines, each
+// without the blanks at its end, joined by one blank.
+void TellLimit(const ProgramState& s, std::FILE* err) {
   std::string message;
-  for (int row = 1; row <= ScreenRows; ++row) {
-    std::string text;
-    for (int column = 1; column <= ScreenColumns; ++column) text += screen.At(column, row).code;
-    const std::size_t first = text.find_first_not_of(' ');
-    if (first == std::string::npos) continue;
+  for (const Text255& line : LimitMessage(s)) {
+    const std::string_view text = line.View();
     if (!message.empty()) message += ' ';
-    message.append(text, first, text.find_last_not_of(' ') + 1 - first);
+    message += text.substr(0, text.find_last_not_of(' ') + 1);
   }
   Tell(err, message);
-  screen.ClearScreen();
 }
 
 // One search pass over the years, into standard output.
@@ -112,7 +108,7 @@ int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE*
   s.ToFile = true;
   try {
     SearchPass(context, [&] {
-      if (!Completed(s)) TellLimit(context, err);
+      if (!Completed(s)) TellLimit(s, err);
     });
   } catch (const ProgramStop& stop) {
     Tell(err, stop.explanation.empty() ? "stopped with exit code " + std::to_string(stop.exitCode)

@@ -38,19 +38,24 @@ bool AlreadyFound(const ProgramState& s, const FoundPairs& found, const PairSet&
   return false;
 }
 
+// The message stands alone on the cleared screen, from row 8 on.
 void ShowLimit(Context& context) {
   ProgramState& s = context.state;
   Screen& screen = context.console.screen();
   screen.ClearScreen();
-  screen.MoveCursor(12, 8);
-  context.io.WriteLine(s.Monitor, "Your SEARCHSTRING results in more than 150 articles found in the ");
-  screen.MoveCursor(12, 9);
-  context.io.WriteLine(s.Monitor, JoinText(IndexYear(s), " index."));
-  screen.MoveCursor(12, 10);
-  context.io.WriteLine(s.Monitor, "Please modify your SEARCHSTRING to narrow your search.");
+  int row = 8;
+  for (const Text255& line : LimitMessage(s)) {
+    screen.MoveCursor(12, row++);
+    context.io.WriteLine(s.Monitor, line);
+  }
 }
 
 }  // namespace
+
+std::array<Text255, 3> LimitMessage(const ProgramState& s) {
+  return {Text255("Your SEARCHSTRING results in more than 150 articles found in the "),
+          JoinText(IndexYear(s), " index."), Text255("Please modify your SEARCHSTRING to narrow your search.")};
+}
 
 void StringSearch(Context& context) {
   ProgramState& s = context.state;
