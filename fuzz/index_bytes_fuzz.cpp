@@ -1,7 +1,7 @@
 // Arbitrary bytes as the index file of 1990: read line by line through the
 // program's channels, then searched by the topic search or the string search
 // into the monitor or a report file. The lines and the report are checked
-// against a model of the line rules written here on its own.
+// against the tests' model of the line rules, written on its own.
 //
 // Input: byte 0 chooses (bit 0) the topic search, (bit 1) the report file
 // rather than the monitor, (bit 2) lines read into a text of 80 rather than
@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "channel/host_system.h"
@@ -24,15 +25,14 @@
 #include "driver/driver.h"
 #include "fuzz_folder.h"
 #include "harness.h"
-#include "line_rules.h"
 #include "program/context.h"
+#include "support/line_model.h"
 #include "support/memory_disk.h"
 #include "text/text_ops.h"
 
 namespace zok::fuzz {
 namespace {
 
-constexpr std::size_t StringLimit = 150;
 const std::string IndexName = "ZOK1990";
 const std::string ReportName = "REPORT.TXT";
 
@@ -118,43 +118,20 @@ bool Parse(std::string_view data, Input& input) {
   return true;
 }
 
-// The results of the topic search: every line that begins with the code.
-std::string TopicResults(const std::vector<std::string>& lines, const Input& input, bool& completed) {
-  std::string results;
-  for (const std::string& line : lines) {
-    if (line.compare(0, 2, input.topicCode) == 0) results += Reference(line) + "\r\n";
-  }
-  completed = true;
-  return results;
-}
-
-// The results of the string search: each reference that holds the query,
-// unless an earlier selected one holds it; the 151st selected line stops it.
-std::string StringResults(const std::vector<std::string>& lines, const Input& input, bool& completed) {
-  std::string results;
-  std::vector<std::string> selected;
-  completed = true;
-  for (const std::string& line : lines) {
-    const std::string reference = Reference(line);
-    if (reference.find(input.query) == std::string::npos) continue;
-    if (selected.size() == StringLimit) {
-      completed = false;
-      return results;
-    }
-    bool repeated = false;
-    for (const std::string& earlier : selected) repeated = repeated || earlier.find(reference) != std::string::npos;
-    if (!repeated) results += reference + "\r\n";
-    selected.push_back(reference);
-  }
-  return results;
-}
-
-std::string ModelReport(const std::vector<std::string>& lines, const Input& input) {
+// The report of the search: the results of the line rules between the
+// year's header and its end.
+std::string ModelReport(const Input& input) {
+  std::vector<std::string> results;
   bool completed = true;
-  const std::string results =
-      input.topic ? TopicResults(lines, input, completed) : StringResults(lines, input, completed);
+  if (input.topic) {
+    results = testing::TopicResults(input.file, input.topicCode);
+  } else {
+    testing::StringFindings findings = testing::StringResults(input.file, input.query);
+    results = std::move(findings.references);
+    completed = findings.completed;
+  }
   std::string report = "Searching for \"" + input.query + "\"\r\nSearching in the index for 1990\r\n\r\n";
-  report += results;
+  for (const std::string& result : results) report += result + "\r\n";
   if (results.empty() && completed) report += input.query + " not found in 1990\r\n";
   if (completed) report += "Completed search of 1990\r\n";
   return report + "\r\n";
@@ -207,13 +184,13 @@ void CheckReport(const std::string& report, const std::string& expected) {
 
 void Search(const Input& input, InputFiles& files) {
   System& system = files.system();
-  const std::vector<std::string> lines = ModelLines(input.file, 255);
+  const std::vector<std::string> lines = testing::Lines(input.file);
   // The monitor pauses at most once per reported line, and once at the end.
   ScriptedTerminal terminal(std::string(lines.size() + 1, ' '));
   Context& context = FreshContext(terminal, system, Settings{"PRINTER.OUT", 7});
   StartConsole(context);
   if (input.capacity == 80) {
-    CheckLinesRead<80>(context, ModelLines(input.file, 80));
+    CheckLinesRead<80>(context, testing::Lines(input.file, 80));
   } else {
     CheckLinesRead<255>(context, lines);
   }
@@ -226,7 +203,7 @@ void Search(const Input& input, InputFiles& files) {
     Fail("the monitor paused more often than lines were reported");
   }
   if (context.state.CurrentLine.Length() > 255) Fail("a stored line longer than 255");
-  if (input.toFile) CheckReport(files.Report(), ModelReport(lines, input));
+  if (input.toFile) CheckReport(files.Report(), ModelReport(input));
 }
 
 }  // namespace

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "line_rules.h"
 #include "program/program_state.h"
+#include "support/line_model.h"
 
 namespace zok::fuzz {
 namespace {
@@ -62,7 +62,7 @@ bool WholeYearsFrom(const std::vector<std::string>& lines, std::size_t k, const 
 
 void AddReferences(References& references, const std::string& year, std::string_view bytes) {
   std::vector<std::string>& lines = references[year];
-  for (const std::string& line : ModelLines(bytes, 255)) lines.push_back(Reference(line));
+  for (const std::string& line : testing::Lines(bytes)) lines.push_back(testing::Reference(line));
 }
 
 bool WholeYears(const std::vector<std::string>& lines, const References& references, Output output) {

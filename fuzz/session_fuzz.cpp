@@ -56,7 +56,6 @@
 #include "console/scripted_terminal.h"
 #include "driver/driver.h"
 #include "harness.h"
-#include "line_rules.h"
 #include "report_layout.h"
 #include "program/context.h"
 #include "support/memory_disk.h"

@@ -82,7 +82,7 @@ TEST(LookAhead, StringSearchReportsWhatLineByLineReadingGives) {
       for (const std::string query : {"DIPOLE", "QRP", "ZZZZ", "07 X"}) {
         SCOPED_TRACE(std::string(path.name) + " seed " + std::to_string(seed) + " query " + query);
         const std::string body = ReportBody(RunSearch(index, "s" + query + "\r", path.make().get()));
-        EXPECT_EQ(body, Body(StringResults(index, query), query));
+        EXPECT_EQ(body, Body(StringResults(index, query).references, query));
       }
     }
   }
@@ -98,7 +98,7 @@ TEST(LookAhead, RepeatsAreLeftOutAsLineByLineReadingLeavesThemOut) {
       for (char& c : reference) c = random() % 3 == 0 ? 'B' : 'A';
       index += "01 " + reference + "\r\n";
     }
-    const std::vector<std::string> expected = StringResults(index, "AB");
+    const std::vector<std::string> expected = StringResults(index, "AB").references;
     if (expected.empty()) continue;
     EXPECT_EQ(ReportBody(RunSearch(index, "sAB\r")), Joined(expected)) << "round " << round;
   }
@@ -151,7 +151,7 @@ TEST(LookAhead, LineEndsCodesAndCtrlZAcrossWindowEdges) {
     SCOPED_TRACE(c.name);
     const std::string index = AtPageEdge(c.before, c.after);
     WindowedSystem strings(1);
-    EXPECT_EQ(ReportBody(RunSearch(index, "sNEXT\r", &strings)), Body(StringResults(index, "NEXT"), "NEXT"));
+    EXPECT_EQ(ReportBody(RunSearch(index, "sNEXT\r", &strings)), Body(StringResults(index, "NEXT").references, "NEXT"));
     EXPECT_GE(strings.maps, 2);
     WindowedSystem topics(1);
     EXPECT_EQ(ReportBody(RunSearch(index, "t07\r", &topics)), Body(TopicResults(index, "07"), "Hints and Kinks"));
