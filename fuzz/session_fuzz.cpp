@@ -59,6 +59,7 @@
 #include "report_layout.h"
 #include "program/context.h"
 #include "support/memory_disk.h"
+#include "support/run_time_error_line.h"
 
 namespace zok::fuzz {
 namespace {
@@ -298,23 +299,10 @@ void TypeKeys(ScriptedTerminal& keys, std::string_view data, const std::vector<I
   }
 }
 
-// "Runtime error " and three digits, " at ", four hexadecimal digits, ":",
-// four more, "." and CR LF; the digits give the exit code.
+// The run-time error line, its code giving the exit code.
 bool FitsExitCode(const std::string& message, int exitCode) {
-  constexpr std::string_view Start = "Runtime error ";
-  if (message.size() != Start.size() + 3 + 4 + 9 + 3 || !message.starts_with(Start)) return false;
-  const std::string_view rest = std::string_view(message).substr(Start.size());
-  int number = 0;
-  for (std::size_t k = 0; k < rest.size(); ++k) {
-    const char c = rest[k];
-    const bool digit = c >= '0' && c <= '9';
-    const bool hex = digit || (c >= 'A' && c <= 'F');
-    const bool fits = k < 3 ? digit : k < 7 ? c == " at "[k - 3] : k == 11 ? c == ':' : k < 16 ? hex
-                      : rest.substr(16) == ".\r\n";
-    if (!fits) return false;
-    if (k < 3) number = number * 10 + (c - '0');
-  }
-  return (number & 255) == exitCode;
+  const std::optional<testing::RunTimeErrorLine> line = testing::ReadRunTimeErrorLine(message);
+  return line && (line->code & 255) == exitCode;
 }
 
 // A stop is the normal end, the Ctrl-Break stop or a run-time error whose

@@ -4,16 +4,15 @@
 #include <cerrno>
 #include <filesystem>
 #include <functional>
-#include <regex>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "support/run_time_error_line.h"
 #include "support/step_rig.h"
 
 namespace zok::testing {
 namespace {
-
-const std::regex RunTimeErrorLine(R"(Runtime error (\d{3}) at ([0-9A-F]{4}:[0-9A-F]{4})\.\r\n)");
 
 // Reads a channel the way the searches do: test for the end, read a line.
 template <std::size_t N>
@@ -212,9 +211,9 @@ TEST_F(ChannelTest, AppendingToAMissingFileStopsWithRunTimeError002) {
     io.CheckIO();
   });
   EXPECT_EQ(stop.exitCode, 2);
-  std::smatch parts;
-  ASSERT_TRUE(std::regex_match(stop.message, parts, RunTimeErrorLine)) << stop.message;
-  EXPECT_EQ(parts[1], "002");
+  const std::optional<RunTimeErrorLine> line = ReadRunTimeErrorLine(stop.message);
+  ASSERT_TRUE(line) << stop.message;
+  EXPECT_EQ(line->code, 2);
   EXPECT_FALSE(rig.folder.Exists("missing.txt"));
 }
 
@@ -228,14 +227,14 @@ TEST_F(ChannelTest, TheErrorLocationTellsTwoFailingStepsApart) {
     io.CloseChannel(s.IndexFile);
     io.CheckIO();
   });
-  std::smatch first;
-  std::smatch second;
-  ASSERT_TRUE(std::regex_match(opening.message, first, RunTimeErrorLine)) << opening.message;
-  ASSERT_TRUE(std::regex_match(closing.message, second, RunTimeErrorLine)) << closing.message;
-  EXPECT_EQ(first[1], "002");
-  EXPECT_EQ(second[1], "103");
+  const std::optional<RunTimeErrorLine> first = ReadRunTimeErrorLine(opening.message);
+  const std::optional<RunTimeErrorLine> second = ReadRunTimeErrorLine(closing.message);
+  ASSERT_TRUE(first) << opening.message;
+  ASSERT_TRUE(second) << closing.message;
+  EXPECT_EQ(first->code, 2);
+  EXPECT_EQ(second->code, 103);
   EXPECT_EQ(closing.exitCode, 103);
-  EXPECT_NE(first[2], second[2]);
+  EXPECT_NE(first->location, second->location);
 }
 
 TEST_F(ChannelTest, CheckIOPassesWhenNothingIsPendingAndStopProgramHasNoMessage) {

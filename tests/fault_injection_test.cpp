@@ -9,11 +9,11 @@
 #include <cstdio>
 #include <map>
 #include <optional>
-#include <regex>
 #include <string>
 #include <vector>
 
 #include "support/faulty_system.h"
+#include "support/run_time_error_check.h"
 #include "support/session.h"
 
 namespace zok::testing {
@@ -171,18 +171,6 @@ std::string PrintedLines(const std::string& output, int lines) {
   return output.substr(0, end);
 }
 
-::testing::AssertionResult HasRunTimeError(const ProgramStop& stop, int code) {
-  std::smatch match;
-  static const std::regex Message("Runtime error ([0-9]{3}) at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-  if (!std::regex_match(stop.message, match, Message))
-    return ::testing::AssertionFailure() << "message \"" << stop.message << "\"";
-  if (std::stoi(match[1].str()) != code)
-    return ::testing::AssertionFailure() << "code " << match[1].str() << ", expected " << code;
-  if (stop.exitCode != (code & 255))
-    return ::testing::AssertionFailure() << "exit code " << stop.exitCode << ", expected " << (code & 255);
-  return ::testing::AssertionSuccess();
-}
-
 std::string Describe(const Destination& destination, const Fault& fault) {
   static const char* const Kinds[] = {"open", "read", "write", "close"};
   const std::string what = fault.pressBreak ? "Ctrl-Break" : fault.shortWrite ? "short write"
@@ -242,7 +230,7 @@ bool CheckRun(Baselines& baselines, const Destination& destination, const Fault&
     EXPECT_EQ(run.stop.exitCode, 255);
     EXPECT_EQ(run.stop.message, "");
   } else {
-    EXPECT_TRUE(HasRunTimeError(run.stop, ExpectedCode(fault, call, printerFault)));
+    EXPECT_TRUE(StoppedWithRunTimeError(run.stop, ExpectedCode(fault, call, printerFault)));
   }
   if (!destination.printer) {
     EXPECT_EQ(run.output, FirstYears(full, YearsFinished(run.log)));
@@ -363,7 +351,7 @@ TEST(FaultInjection, UnfinishedLargeYearIsTakenBack) {
     }
     EXPECT_GT(thirdYearWrites, 0);
     if (large.code != 0) {
-      EXPECT_TRUE(HasRunTimeError(run.stop, large.code));
+      EXPECT_TRUE(StoppedWithRunTimeError(run.stop, large.code));
     } else {
       EXPECT_EQ(run.stop.message, "");
     }

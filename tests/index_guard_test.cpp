@@ -7,11 +7,11 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 
 #include "support/faulty_system.h"
 #include "support/hooked_system.h"
+#include "support/run_time_error_check.h"
 #include "support/session.h"
 #include "support/step_rig.h"
 
@@ -40,12 +40,6 @@ void ExpectIndexFilesKept(const ScratchFolder& folder) {
   EXPECT_TRUE(folder.Exists("link.sch"));
 }
 
-::testing::AssertionResult StoppedWithCode5(const ProgramStop& stop) {
-  static const std::regex Message("Runtime error 005 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n");
-  if (stop.exitCode == 5 && std::regex_match(stop.message, Message)) return ::testing::AssertionSuccess();
-  return ::testing::AssertionFailure() << "exit " << stop.exitCode << ", message \"" << stop.message << "\"";
-}
-
 TEST(IndexFileAsReport, EveryNameOfAnIndexFileFailsTheCreationTest) {
   for (const std::string path : {"zok1990", "A:\\Zok1991", "sub\\..\\ZOK1990", "link.sch", "LINK2.SCH",
                                  "hard.sch", "HARD.SCH"}) {
@@ -53,7 +47,7 @@ TEST(IndexFileAsReport, EveryNameOfAnIndexFileFailsTheCreationTest) {
     Session session;
     Fill(session.folder);
     session.keys.Type("  f" + path + "\rt01\r\re");
-    EXPECT_TRUE(StoppedWithCode5(session.Run()));
+    EXPECT_TRUE(StoppedWithRunTimeError(session.Run(), 5));
     ExpectIndexFilesKept(session.folder);
   }
 }
@@ -93,7 +87,7 @@ TEST(IndexFileAsReport, ALinkMadeAfterTheCreationTestIsRefusedAtItsOpening) {
         }
       };
       session.keys.Type("  freport.sch\rt01\r\re");
-      EXPECT_TRUE(StoppedWithCode5(session.Run()));
+      EXPECT_TRUE(StoppedWithRunTimeError(session.Run(), 5));
       // The announcement finds no report file yet: its open, which was to
       // make the file, finds the link in its place and opens once more.
       EXPECT_EQ(openings, opening == 2 ? 3 : opening);
@@ -117,7 +111,7 @@ TEST(IndexFileAsReport, ALinkMadeBetweenTwoYearsIsRefusedAtTheNextOpening) {
     std::filesystem::create_hard_link("ZOK1990", "report.sch");
   };
   session.keys.Type("  freport.sch\rt01\r\re");
-  EXPECT_TRUE(StoppedWithCode5(session.Run()));
+  EXPECT_TRUE(StoppedWithRunTimeError(session.Run(), 5));
   EXPECT_EQ(reads, 2);
   ExpectIndexFilesKept(session.folder);
 }

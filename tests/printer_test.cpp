@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "support/run_time_error_check.h"
 #include "support/step_rig.h"
 
 namespace zok::testing {
@@ -53,9 +53,7 @@ TEST(PrinterToAFile, UnreachablePrinterFailsTheWriteStepWith160) {
   rig.io().EndLine(printer);
   EXPECT_EQ(rig.io().PendingResult(), Code::WriteFault);
   const ProgramStop stop = StopOf([&] { rig.io().CheckIO(); });
-  EXPECT_EQ(stop.exitCode, 160);
-  EXPECT_TRUE(std::regex_match(stop.message, std::regex(R"(Runtime error 160 at [0-9A-F]{4}:[0-9A-F]{4}\.\r\n)")))
-      << stop.message;
+  EXPECT_TRUE(StoppedWithRunTimeError(stop, 160));
 }
 
 TEST(PrinterToTheSpooler, OneJobPerPassHandedOverAtItsEnd) {

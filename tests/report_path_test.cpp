@@ -2,10 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <regex>
 #include <string>
 #include <vector>
 
+#include "support/run_time_error_check.h"
 #include "support/session.h"
 
 namespace zok::testing {
@@ -70,12 +70,7 @@ TEST(ReportPath, ThatIsNoPlainFileStopsWithItsRunTimeError) {
     Session session = OneYear();
     std::filesystem::create_directory(session.folder.path() / "FOLDER");
     const ProgramStop stop = SearchInto(session, stopCase.path);
-    char expected[32];
-    std::snprintf(expected, sizeof expected, "Runtime error %03d at ", stopCase.code);
-    EXPECT_EQ(stop.message.substr(0, 21), expected) << stop.message;
-    EXPECT_TRUE(std::regex_match(stop.message, std::regex("Runtime error [0-9]{3} at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-        << stop.message;
-    EXPECT_EQ(stop.exitCode, stopCase.code);
+    EXPECT_TRUE(StoppedWithRunTimeError(stop, stopCase.code));
     EXPECT_TRUE(session.keys.Finished());
     EXPECT_TRUE(std::filesystem::is_directory(session.folder.path() / "FOLDER"));
   }

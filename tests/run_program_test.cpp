@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <memory>
 #include <new>
-#include <regex>
 #include <string>
 
 #include "channel/host_system.h"
 #include "console/scripted_terminal.h"
 #include "driver/driver.h"
+#include "support/run_time_error_check.h"
 #include "support/session.h"
 
 namespace zok::testing {
@@ -71,8 +71,7 @@ TEST(RunAndReport, ARunTimeErrorGoesToStandardOutputWithItsCodeAsStatusAndItsMea
   const Outcome outcome = RunAndReportOn(terminal);
   EXPECT_EQ(outcome.status, 3);
   EXPECT_TRUE(terminal.Finished());
-  EXPECT_TRUE(std::regex_match(outcome.out, std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << outcome.out;
+  EXPECT_TRUE(IsRunTimeErrorLine(outcome.out, 3));
   EXPECT_EQ(outcome.err, "zoksearch: run-time error 003: path not found: nodir\\out.sch\n");
 }
 

@@ -6,7 +6,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +15,7 @@
 #include "support/full_row.h"
 #include "support/hooked_system.h"
 #include "support/routine_context.h"
+#include "support/run_time_error_check.h"
 #include "support/scenario.h"
 #include "support/screen_log.h"
 #include "support/session.h"
@@ -603,9 +603,7 @@ TEST(SearchPass, AYearWhoseIndexFileWentAwayStopsWithRunTimeError2) {
   session.keys.Type(ToReport());
   session.keys.Type(StringKeys("DIPOLE"));
   const ProgramStop stop = session.Run();
-  EXPECT_EQ(stop.exitCode, 2);
-  EXPECT_TRUE(std::regex_match(stop.message, std::regex("Runtime error 002 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << stop.message;
+  EXPECT_TRUE(StoppedWithRunTimeError(stop, 2));
   EXPECT_EQ(opens, 2);
   EXPECT_EQ(Report(session), YearBlocks({"1992", "1991"}));
 }

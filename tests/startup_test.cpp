@@ -9,7 +9,6 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -17,6 +16,7 @@
 #include "support/full_row.h"
 #include "support/hooked_system.h"
 #include "support/routine_context.h"
+#include "support/run_time_error_check.h"
 #include "support/scenario.h"
 #include "support/session.h"
 
@@ -332,9 +332,7 @@ TEST(DestinationQuestion, APathInAMissingDirectoryStopsWithRunTimeError3) {
   session.keys.Type(StartUp);
   session.keys.Type("fnowhere\\report.txt\r");
   const ProgramStop stop = session.Run();
-  EXPECT_EQ(stop.exitCode, 3);
-  EXPECT_TRUE(std::regex_match(stop.message, std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\.\r\n")))
-      << stop.message;
+  EXPECT_TRUE(StoppedWithRunTimeError(stop, 3));
   EXPECT_FALSE(std::filesystem::exists(session.folder.path() / "nowhere"));
 }
 

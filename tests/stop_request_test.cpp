@@ -16,6 +16,7 @@
 
 #include "channel/host_system.h"
 #include "console/break_flag.h"
+#include "support/run_time_error_check.h"
 #include "support/step_rig.h"
 
 namespace zok::testing {
@@ -92,8 +93,7 @@ TEST(StopRequest, APipeWithoutReaderIsAWriteFailureOfItsChannel) {
     }
     rig.system.writeError = EPIPE;
     const ProgramStop stop = StopOf([&] { rig.io().WriteLine(channel, "RESULT"); });
-    EXPECT_EQ(stop.exitCode, c.code);
-    EXPECT_EQ(stop.message.substr(0, 18), "Runtime error " + std::to_string(c.code) + " ");
+    EXPECT_TRUE(StoppedWithRunTimeError(stop, c.code));
   }
 }
 

@@ -10,16 +10,18 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <csignal>
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <span>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "screens.h"
 #include "shell_run.h"
+#include "support/run_time_error_check.h"
 
 namespace zok::terminal_test {
 namespace {
@@ -121,11 +123,10 @@ class Process : public ::testing::Test {
 
   void ExpectRunTimeError(int code) {
     WaitForEnd(code & 255);
-    char number[8];
-    std::snprintf(number, sizeof number, "%03d", code);
-    const std::regex message(std::string("Runtime error ") + number + " at [0-9A-F]{4}:[0-9A-F]{4}\\.");
-    const std::string screen = tmux_->Screen();
-    EXPECT_TRUE(std::regex_search(screen, message)) << screen;
+    const std::vector<std::string> rows = tmux_->Rows();
+    EXPECT_TRUE(std::any_of(rows.begin(), rows.end(), [code](const std::string& row) {
+      return testing::IsRunTimeErrorLine(row, code, testing::LineEnd::None);
+    })) << tmux_->Screen();
     ExpectTerminalGivenBack(*tmux_, dir_);
   }
 

@@ -5,7 +5,6 @@
 
 #include <filesystem>
 #include <optional>
-#include <regex>
 #include <span>
 #include <string>
 #include <string_view>
@@ -15,6 +14,7 @@
 #include "program_dir.h"
 #include "screens.h"
 #include "shell_run.h"
+#include "support/run_time_error_check.h"
 #include "support/topic_menu_texts.h"
 #include "tmux_session.h"
 
@@ -390,7 +390,7 @@ TEST_F(Roads, AReportPathInAMissingDirectoryEndsWithRuntimeError003AfterTheLastS
   Rows lastScreen = PathRows;
   lastScreen.back() = std::string(PathPrompt) + "nodir/x.txt";
   EXPECT_EQ(Rows(shown.begin(), shown.begin() + 7), lastScreen);
-  EXPECT_TRUE(std::regex_match(shown[7], std::regex("Runtime error 003 at [0-9A-F]{4}:[0-9A-F]{4}\\."))) << shown[7];
+  EXPECT_TRUE(testing::IsRunTimeErrorLine(shown[7], 3, testing::LineEnd::None));
   // What it means, on standard error once the terminal is back.
   ASSERT_GE(shown.size(), 10u);
   EXPECT_EQ(shown[8], "zoksearch: run-time error 003: path not found: nodir/x.txt");
