@@ -8,7 +8,9 @@
 // inside the folder; the path opens for reading exactly when it names a
 // plain file. Both forms of names on the host (the bytes typed, or the UTF-8
 // of the characters shown) and both look-ups (any entry for a file to be
-// written, a plain file for one to be read) are taken.
+// written, a plain file for one to be read) are taken. What was typed is
+// split into names and put in the host's form here, by the path rules, so
+// that a fault in the program's own mapping shows.
 //
 // Input: byte 0 is the salt of the directory listings; byte 1 the form
 // (bit 0: UTF-8) and the look-up (bit 1: any entry); the rest are pieces
@@ -81,24 +83,78 @@ bool IsDrivePath(std::string_view typed) {
          ((typed[0] >= 'a' && typed[0] <= 'z') || (typed[0] >= 'A' && typed[0] <= 'Z'));
 }
 
-// The typed names as the host sees them: backslashes are slashes, other
-// characters in the host's form, and a drive with the slashes after it
-// names the folder itself.
-std::string TypedRest(const std::string& typed, NameForm form) {
-  std::string host;
+// The typed names between separators: a backslash separates as a slash does.
+std::vector<std::string> TypedNames(std::string_view typed) {
+  std::vector<std::string> names(1);
   for (char c : typed) {
-    if (c == '\\') {
-      host += '/';
-    } else if (form == NameForm::Utf8) {
-      AppendGlyphUtf8(host, static_cast<unsigned char>(c));
+    if (c == '\\' || c == '/') {
+      names.emplace_back();
     } else {
-      host += c;
+      names.back() += c;
     }
   }
-  if (!IsDrivePath(host)) return host;
-  host.erase(0, 2);
-  host.erase(0, std::min(host.find_first_not_of('/'), host.size()));
+  return names;
+}
+
+// The UTF-8 bytes of a character.
+void AppendUtf8(std::string& out, char32_t c) {
+  if (c < 0x80) {
+    out += static_cast<char>(c);
+  } else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    out += static_cast<char>(0x80 | (c & 0x3F));
+  }
+}
+
+// A typed name as the host writes it: the bytes typed, or in a UTF-8 locale
+// the UTF-8 of the characters the screen shows for them.
+std::string HostName(const std::string& typed, NameForm form) {
+  if (form == NameForm::Bytes) return typed;
+  std::string host;
+  for (char c : typed) AppendUtf8(host, Cp437Glyph(static_cast<unsigned char>(c)));
   return host;
+}
+
+// The names below a drive's root, the current directory, which ".." cannot
+// leave: "." and empty names are dropped but a last one, ".." goes one name
+// back.
+std::vector<std::string> NamesBelowRoot(const std::vector<std::string>& typed) {
+  std::vector<std::string> names;
+  for (std::size_t k = 0; k < typed.size(); ++k) {
+    if (typed[k] == "..") {
+      if (!names.empty()) names.pop_back();
+    } else if (typed[k] != "." && (!typed[k].empty() || k + 1 == typed.size())) {
+      names.push_back(typed[k]);
+    }
+  }
+  if (names.empty()) names.emplace_back();  // the folder itself
+  return names;
+}
+
+// What a typed path names by the path rules, in the host's form: after a
+// drive, names below the current directory as its root; without one, the
+// names as they stand, from the root when a separator leads.
+struct NamedPath {
+  bool absolute = false;
+  std::vector<std::string> names;
+};
+
+NamedPath Named(const std::string& typed, NameForm form) {
+  NamedPath path;
+  const bool drive = IsDrivePath(typed);
+  std::vector<std::string> names = TypedNames(std::string_view(typed).substr(drive ? 2 : 0));
+  if (drive) {
+    names = NamesBelowRoot(names);
+  } else if (names.size() > 1 && names.front().empty()) {
+    path.absolute = true;
+    names.erase(names.begin());
+  }
+  for (const std::string& name : names) path.names.push_back(HostName(name, form));
+  return path;
 }
 
 // The way one input resolves its path.
@@ -131,29 +187,11 @@ std::vector<std::string> FoldedEntries(System& disk, const std::string& director
   return found;
 }
 
-// The names of a drive path as they are to be looked up: below a root that
-// cannot be left, "." and empty names dropped but a final one, ".." going
-// one name back.
-std::vector<std::string> NamesBelowRoot(const std::string& rest) {
-  const std::vector<std::string> typed = Split(rest);
-  std::vector<std::string> names;
-  for (std::size_t k = 0; k < typed.size(); ++k) {
-    if (typed[k] == "..") {
-      if (!names.empty()) names.pop_back();
-    } else if (typed[k] != "." && (!typed[k].empty() || k + 1 == typed.size())) {
-      names.push_back(typed[k]);
-    }
-  }
-  if (names.empty()) names.emplace_back();  // the folder itself
-  return names;
-}
-
 void CheckNames(System& disk, const std::string& typed, Resolution how, const std::string& resolved) {
-  std::string rest = TypedRest(typed, how.form);
-  const bool absolute = !rest.empty() && rest.front() == '/';
+  const NamedPath named = Named(typed, how.form);
+  const bool absolute = named.absolute;
   if (absolute != (!resolved.empty() && resolved.front() == '/')) Fail("the root gained or lost");
-  if (absolute) rest.erase(0, 1);
-  const std::vector<std::string> names = IsDrivePath(typed) ? NamesBelowRoot(rest) : Split(rest);
+  const std::vector<std::string>& names = named.names;
   const std::vector<std::string> found = Split(absolute ? std::string_view(resolved).substr(1) : resolved);
   if (names.size() != found.size()) Fail("names gained or lost");
   std::string directory = absolute ? "/" : "";
