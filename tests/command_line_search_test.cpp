@@ -6,9 +6,7 @@
 
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <map>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -52,19 +50,6 @@ Outcome CommandLine(std::vector<std::string> arguments, System* system = nullptr
                                        : AnswerCommandLine(argc, argv.data(), out, err).value_or(-1);
   std::filesystem::current_path(here);
   return {status, Collected(out), Collected(err)};
-}
-
-Files Samples() {
-  Files files;
-  for (const auto& entry : std::filesystem::directory_iterator(ZOK_SAMPLES_DIR)) {
-    const std::string name = entry.path().filename().string();
-    if (name.rfind("ZOK", 0) != 0) continue;
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    files[name] = bytes.str();
-  }
-  return files;
 }
 
 // ThreeYears, and 1991 with more: ANTENNA in 160 lines (repeats among
@@ -123,7 +108,7 @@ TEST(CommandLineSearch, WithCrLfWritesTheReportFileOfTheSameInteractiveSearch) {
   };
   for (const OracleCase& c : cases) {
     SCOPED_TRACE(c.name);
-    const Files files = c.samples ? Samples() : Fixture();
+    const Files files = c.samples ? SampleIndexes() : Fixture();
     const std::string report = InteractiveReport(files, c.kindKey, c.typed, c.years);
     ASSERT_FALSE(report.empty());
     ScratchFolder folder;
@@ -137,7 +122,7 @@ TEST(CommandLineSearch, WithCrLfWritesTheReportFileOfTheSameInteractiveSearch) {
 
 TEST(CommandLineSearch, LinesEndInLfAloneUnlessCrLfIsAsked) {
   ScratchFolder folder;
-  for (const auto& [name, bytes] : Samples()) folder.Write(name, bytes);
+  for (const auto& [name, bytes] : SampleIndexes()) folder.Write(name, bytes);
   // A blank is in nearly every reference: the output goes out in pieces.
   std::string report = CommandLine({"-s", " ", "--crlf"}).out;
   ASSERT_GT(report.size(), 32u * 1024);

@@ -33,31 +33,6 @@ constexpr std::string_view BlockPrompt = "Press any key to continue: ";
 
 std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
 
-std::string Header(std::string_view query, std::string_view year) {
-  return Line("Searching for \"" + std::string(query) + "\"") + Line("Searching in the index for " + std::string(year)) +
-         Line("");
-}
-
-// One year in the report file: no empty line before the trailer, and no
-// trailer after a string search that stopped at its limit.
-std::string FileBlock(std::string_view query, std::string_view year, const Lines& results, bool completed = true) {
-  std::string block = Header(query, year);
-  for (const std::string& result : results) block += Line(result);
-  if (completed) block += Line("Completed search of " + std::string(year));
-  return block + Line("");
-}
-
-// One year at the printer: an empty line before the trailer, which always comes.
-std::string PrinterBlock(std::string_view query, std::string_view year, const Lines& results) {
-  std::string block = Header(query, year);
-  for (const std::string& result : results) block += Line(result);
-  return block + Line("") + Line("Completed search of " + std::string(year)) + Line("");
-}
-
-std::string NotFound(std::string_view query, std::string_view year) {
-  return std::string(query) + " not found in " + std::string(year);
-}
-
 // The answers of one query: the kind, the string or topic, the years.
 std::string StringKeys(std::string_view typed, std::string_view years = "") {
   return "s" + std::string(typed) + "\r" + std::string(years) + "\r";

@@ -1,8 +1,22 @@
 #include "support/scenario.h"
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
 #include "console/scripted_terminal.h"
 
 namespace zok::testing {
+namespace {
+
+std::string Line(std::string_view text) { return std::string(text) + "\r\n"; }
+
+std::string Header(std::string_view query, std::string_view year) {
+  return Line("Searching for \"" + std::string(query) + "\"") + Line("Searching in the index for " + std::string(year)) +
+         Line("");
+}
+
+}  // namespace
 
 std::string ToReport() { return "f" + std::string(ReportName) + "\r"; }
 
@@ -11,6 +25,19 @@ std::map<std::string, std::string> ThreeYears() {
   for (const std::string year : {"1990", "1991", "1995"})
     files["ZOK" + year] =
         IndexFile({"01 A DIPOLE FOR " + year, "07 A KEYER HINT " + year, "44 PROFILE " + year});
+  return files;
+}
+
+std::map<std::string, std::string> SampleIndexes() {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(ZOK_SAMPLES_DIR)) {
+    const std::string name = entry.path().filename().string();
+    if (name.rfind("ZOK", 0) != 0) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    files[name] = bytes.str();
+  }
   return files;
 }
 
@@ -36,6 +63,24 @@ bool SameScreen(const Screen& a, const Screen& b) {
 }
 
 std::string BlankRows(int count) { return std::string(static_cast<std::size_t>(count), '\n'); }
+
+std::string FileBlock(std::string_view query, std::string_view year, const std::vector<std::string>& results,
+                      bool completed) {
+  std::string block = Header(query, year);
+  for (const std::string& result : results) block += Line(result);
+  if (completed) block += Line("Completed search of " + std::string(year));
+  return block + Line("");
+}
+
+std::string PrinterBlock(std::string_view query, std::string_view year, const std::vector<std::string>& results) {
+  std::string block = Header(query, year);
+  for (const std::string& result : results) block += Line(result);
+  return block + Line("") + Line("Completed search of " + std::string(year)) + Line("");
+}
+
+std::string NotFound(std::string_view query, std::string_view year) {
+  return std::string(query) + " not found in " + std::string(year);
+}
 
 Blocks SearchedBlocks(std::string_view report) {
   constexpr std::string_view Header = "Searching for \"";

@@ -26,6 +26,9 @@ std::string ToReport();
 // under 01, "A KEYER HINT <year>" under 07 and "PROFILE <year>" under 44.
 std::map<std::string, std::string> ThreeYears();
 
+// The sample index files of the source tree, by name.
+std::map<std::string, std::string> SampleIndexes();
+
 // Runs until the program waits for a key that the script does not have, so
 // that the screen and the state show that wait. Fails when the program
 // stopped instead.
@@ -36,6 +39,17 @@ bool SameScreen(const Screen& a, const Screen& b);
 
 // Empty rows as ScreenText shows them.
 std::string BlankRows(int count);
+
+// One year in the report file: no empty line before the trailer, and no
+// trailer after a string search that stopped at its limit.
+std::string FileBlock(std::string_view query, std::string_view year, const std::vector<std::string>& results,
+                      bool completed = true);
+
+// One year at the printer: an empty line before the trailer, which always comes.
+std::string PrinterBlock(std::string_view query, std::string_view year, const std::vector<std::string>& results);
+
+// The line that stands for the results when a year has none.
+std::string NotFound(std::string_view query, std::string_view year);
 
 // The query and the year of every block of a report, in the order searched.
 using Blocks = std::vector<std::pair<std::string, std::string>>;
