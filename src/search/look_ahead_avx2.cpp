@@ -1,6 +1,7 @@
 // Built with AVX2 enabled; called only where the processor has it.
 #include <cstdint>
 
+#include "search/look_ahead_lanes.h"
 #include "search/look_ahead_scan.h"
 
 #if defined(__x86_64__)

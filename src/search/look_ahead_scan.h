@@ -10,10 +10,10 @@
 #include <cstring>
 #include <string_view>
 
+#include "search/look_ahead_lanes.h"
+
 namespace zok::scan {
 
-inline constexpr char CtrlZ = 26;
-inline constexpr std::size_t NotFound = static_cast<std::size_t>(-1);
 // How far ahead of a step the scans ask for the bytes: a mapped file comes
 // from memory, not the cache, and the processor's own prefetch stops at each
 // page it has not yet touched.
@@ -94,12 +94,6 @@ std::size_t Occurrence(std::string_view block, std::string_view sought, std::siz
   }
   at = step;
   return NotFound;
-}
-
-// Whether a line starts at place: the block starts at a line start, and a
-// line starts after a CR, or after the LF of a CR LF.
-inline bool LineStart(const char* data, std::size_t place) {
-  return place == 0 || data[place - 1] == '\r' || (place >= 2 && data[place - 1] == '\n' && data[place - 2] == '\r');
 }
 
 // Places where a two-character code stands and every Ctrl-Z; a place of

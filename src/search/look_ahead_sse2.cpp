@@ -1,3 +1,4 @@
+// The 16 bytes of SSE2 that every x86-64 processor has.
 #include <cstdint>
 
 #include "search/look_ahead_lanes.h"
@@ -7,10 +8,6 @@
 #include <emmintrin.h>
 
 namespace zok::scan {
-
-std::size_t Avx2Occurrence(std::string_view block, std::string_view sought, std::size_t& at);
-std::size_t Avx2LineStartWithCode(std::string_view block, char first, char second, std::size_t& at);
-
 namespace {
 
 struct Sse2Lanes {
@@ -25,25 +22,14 @@ struct Sse2Lanes {
   static std::uint32_t Mask(__m128i lanes) { return static_cast<std::uint32_t>(_mm_movemask_epi8(lanes)); }
 };
 
-bool HasAvx2() {
-  static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
-  }();
-  return has;
-}
-
 }  // namespace
 
-std::size_t WideOccurrence(std::string_view block, std::string_view sought, std::size_t& at, ScanLanes lanes) {
-  return lanes == ScanLanes::Widest && HasAvx2() ? Avx2Occurrence(block, sought, at)
-                                                 : Occurrence<Sse2Lanes>(block, sought, at);
+std::size_t Sse2Occurrence(std::string_view block, std::string_view sought, std::size_t& at) {
+  return Occurrence<Sse2Lanes>(block, sought, at);
 }
 
-std::size_t WideLineStartWithCode(std::string_view block, char first, char second, std::size_t& at,
-                                  ScanLanes lanes) {
-  return lanes == ScanLanes::Widest && HasAvx2() ? Avx2LineStartWithCode(block, first, second, at)
-                                                 : LineStartWithCode<Sse2Lanes>(block, first, second, at);
+std::size_t Sse2LineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
+  return LineStartWithCode<Sse2Lanes>(block, first, second, at);
 }
 
 }  // namespace zok::scan
