@@ -19,6 +19,43 @@ namespace zok::scan {
 // page it has not yet touched.
 inline constexpr std::size_t PrefetchAhead = 1024;
 
+// The first place of mask (bit 0 is from) that the test confirms.
+template <typename Test>
+std::size_t FirstConfirmed(const Test& test, const char* data, std::uint64_t mask, std::size_t from) {
+  for (; mask != 0; mask &= mask - 1) {
+    const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
+    if (test.Confirms(data, place)) return place;
+  }
+  return NotFound;
+}
+
+// The skeleton of both scans. A test gives the lanes of a step where what
+// it looks for may stand (Places, which reads `reach` bytes past the step's
+// last place) and tells whether it stands at a place (Confirms). Places are
+// rare, so two steps are tested together, then one at a time. The position
+// is kept in a register: a store through `at` in the loop would make the
+// compiler reload every constant each step.
+template <typename Lanes, typename Test>
+std::size_t Scan(std::string_view block, const Test& test, std::size_t& at) {
+  const char* data = block.data();
+  const std::size_t size = block.size();
+  std::size_t step = at;
+  for (; step + test.reach + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
+    __builtin_prefetch(data + step + PrefetchAhead);
+    const auto low = test.Places(data + step);
+    const auto high = test.Places(data + step + Lanes::Width);
+    if (!Lanes::Any(Lanes::Or(low, high))) continue;
+    const std::uint64_t mask = Lanes::Mask(low) | (std::uint64_t{Lanes::Mask(high)} << Lanes::Width);
+    if (const std::size_t place = FirstConfirmed(test, data, mask, step); place != NotFound) return place;
+  }
+  for (; step + test.reach + Lanes::Width <= size; step += Lanes::Width) {
+    const std::size_t place = FirstConfirmed(test, data, Lanes::Mask(test.Places(data + step)), step);
+    if (place != NotFound) return place;
+  }
+  at = step;
+  return NotFound;
+}
+
 // How common a byte is in index text, 0 the rarest: the two rarest bytes of
 // the sought text are the ones the lanes look for.
 inline constexpr std::string_view ByFrequency = " ETAONRISHDLCUMPF-GWYB.0123456789VK,/X:JQZ";
@@ -30,16 +67,16 @@ inline constexpr std::array<std::uint8_t, 256> CommonnessTable = [] {
 }();
 inline int Commonness(char c) { return CommonnessTable[static_cast<unsigned char>(c)]; }
 
-// The places of one step where sought may begin (its two rarest bytes fit)
-// or a Ctrl-Z stands. The bytes are splat once per scan, and the position is
-// kept in a register: a store through `at` in the loop would make the
-// compiler reload every constant each step.
+// Places where sought may begin (its two rarest bytes fit) and every
+// Ctrl-Z; those that pass are compared whole. The bytes are splat once per
+// scan.
 template <typename Lanes>
 struct OccurrenceTest {
+  std::string_view sought;
   typename Lanes::Vector first, second, ctrlZ;
-  std::size_t firstAt = 0, secondAt = 0, lastAt;
+  std::size_t firstAt = 0, secondAt = 0, reach;
 
-  explicit OccurrenceTest(std::string_view sought) : lastAt(sought.size() - 1) {
+  explicit OccurrenceTest(std::string_view text) : sought(text), reach(text.size() - 1) {
     for (std::size_t i = 1; i < sought.size(); ++i) {
       if (Commonness(sought[i]) < Commonness(sought[firstAt])) {
         secondAt = firstAt;
@@ -58,78 +95,42 @@ struct OccurrenceTest {
         Lanes::And(Lanes::Equal(Lanes::Load(at + firstAt), first), Lanes::Equal(Lanes::Load(at + secondAt), second));
     return Lanes::Or(fits, Lanes::Equal(Lanes::Load(at), ctrlZ));
   }
-};
 
-// Places where sought may begin and every Ctrl-Z; those that pass are
-// compared whole. Two steps are tested together, since places are rare.
-template <typename Lanes>
-std::size_t Occurrence(std::string_view block, std::string_view sought, std::size_t& at) {
-  const char* data = block.data();
-  const std::size_t size = block.size();
-  const OccurrenceTest<Lanes> test(sought);
-  std::size_t step = at;
-  const auto found = [&](std::uint64_t mask, std::size_t from) {
-    for (; mask != 0; mask &= mask - 1) {
-      const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
-      if (data[place] == CtrlZ || std::memcmp(data + place, sought.data(), sought.size()) == 0) return place;
-    }
-    return NotFound;
-  };
-  for (; step + test.lastAt + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
-    __builtin_prefetch(data + step + PrefetchAhead);
-    const auto low = test.Places(data + step);
-    const auto high = test.Places(data + step + Lanes::Width);
-    if (!Lanes::Any(Lanes::Or(low, high))) continue;
-    const std::uint64_t mask = Lanes::Mask(low) | (std::uint64_t{Lanes::Mask(high)} << Lanes::Width);
-    if (const std::size_t place = found(mask, step); place != NotFound) {
-      at = step;
-      return place;
-    }
+  bool Confirms(const char* data, std::size_t place) const {
+    return data[place] == CtrlZ || std::memcmp(data + place, sought.data(), sought.size()) == 0;
   }
-  for (; step + test.lastAt + Lanes::Width <= size; step += Lanes::Width) {
-    if (const std::size_t place = found(Lanes::Mask(test.Places(data + step)), step); place != NotFound) {
-      at = step;
-      return place;
-    }
-  }
-  at = step;
-  return NotFound;
-}
+};
 
 // Places where a two-character code stands and every Ctrl-Z; a place of
 // the code counts where a line starts there. The code is rarer than line
-// ends, so it is what the lanes look for; two steps are tested together.
+// ends, so it is what the lanes look for.
+template <typename Lanes>
+struct CodeTest {
+  static constexpr std::size_t reach = 1;
+  typename Lanes::Vector first, second, ctrlZ;
+
+  CodeTest(char codeFirst, char codeSecond)
+      : first(Lanes::Splat(codeFirst)), second(Lanes::Splat(codeSecond)), ctrlZ(Lanes::Splat(CtrlZ)) {}
+
+  typename Lanes::Vector Places(const char* at) const {
+    const auto head = Lanes::Load(at);
+    return Lanes::Or(Lanes::And(Lanes::Equal(head, first), Lanes::Equal(Lanes::Load(at + 1), second)),
+                     Lanes::Equal(head, ctrlZ));
+  }
+
+  bool Confirms(const char* data, std::size_t place) const {
+    return data[place] == CtrlZ || LineStart(data, place);
+  }
+};
+
+template <typename Lanes>
+std::size_t Occurrence(std::string_view block, std::string_view sought, std::size_t& at) {
+  return Scan<Lanes>(block, OccurrenceTest<Lanes>(sought), at);
+}
+
 template <typename Lanes>
 std::size_t LineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
-  const char* data = block.data();
-  const std::size_t size = block.size();
-  const auto codeFirst = Lanes::Splat(first), codeSecond = Lanes::Splat(second), ctrlZ = Lanes::Splat(CtrlZ);
-  const auto places = [&](const char* p) {
-    const auto head = Lanes::Load(p);
-    return Lanes::Or(Lanes::And(Lanes::Equal(head, codeFirst), Lanes::Equal(Lanes::Load(p + 1), codeSecond)),
-                     Lanes::Equal(head, ctrlZ));
-  };
-  const auto found = [&](std::uint64_t mask, std::size_t from) {
-    for (; mask != 0; mask &= mask - 1) {
-      const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
-      if (data[place] == CtrlZ || LineStart(data, place)) return place;
-    }
-    return NotFound;
-  };
-  std::size_t step = at;
-  for (; step + 1 + 2 * Lanes::Width <= size; step += 2 * Lanes::Width) {
-    __builtin_prefetch(data + step + PrefetchAhead);
-    const auto low = places(data + step);
-    const auto high = places(data + step + Lanes::Width);
-    if (!Lanes::Any(Lanes::Or(low, high))) continue;
-    const std::uint64_t mask = Lanes::Mask(low) | (std::uint64_t{Lanes::Mask(high)} << Lanes::Width);
-    if (const std::size_t place = found(mask, step); place != NotFound) {
-      at = step;
-      return place;
-    }
-  }
-  at = step;
-  return NotFound;
+  return Scan<Lanes>(block, CodeTest<Lanes>(first, second), at);
 }
 
 }  // namespace zok::scan
