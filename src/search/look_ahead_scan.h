@@ -2,6 +2,10 @@
 // lanes: each step tests as many places as the lanes hold. Each scan stops
 // at the first place it finds, or leaves `at` where a plain byte loop must
 // take over the last places of the block.
+//
+// Each lane set's file builds its own copy: all of it is in an anonymous
+// namespace and inlined into that file's entry points, even in a build
+// that inlines nothing else, so the copy built for AVX2 runs only there.
 #pragma once
 
 #include <array>
@@ -13,15 +17,17 @@
 #include "search/look_ahead_lanes.h"
 
 namespace zok::scan {
+namespace {
 
 // How far ahead of a step the scans ask for the bytes: a mapped file comes
 // from memory, not the cache, and the processor's own prefetch stops at each
 // page it has not yet touched.
-inline constexpr std::size_t PrefetchAhead = 1024;
+constexpr std::size_t PrefetchAhead = 1024;
 
 // The first place of mask (bit 0 is from) that the test confirms.
 template <typename Test>
-std::size_t FirstConfirmed(const Test& test, const char* data, std::uint64_t mask, std::size_t from) {
+[[gnu::always_inline]] inline std::size_t FirstConfirmed(const Test& test, const char* data, std::uint64_t mask,
+                                                         std::size_t from) {
   for (; mask != 0; mask &= mask - 1) {
     const std::size_t place = from + static_cast<std::size_t>(__builtin_ctzll(mask));
     if (test.Confirms(data, place)) return place;
@@ -36,7 +42,7 @@ std::size_t FirstConfirmed(const Test& test, const char* data, std::uint64_t mas
 // is kept in a register: a store through `at` in the loop would make the
 // compiler reload every constant each step.
 template <typename Lanes, typename Test>
-std::size_t Scan(std::string_view block, const Test& test, std::size_t& at) {
+[[gnu::always_inline]] inline std::size_t Scan(std::string_view block, const Test& test, std::size_t& at) {
   const char* data = block.data();
   const std::size_t size = block.size();
   std::size_t step = at;
@@ -58,14 +64,14 @@ std::size_t Scan(std::string_view block, const Test& test, std::size_t& at) {
 
 // How common a byte is in index text, 0 the rarest: the two rarest bytes of
 // the sought text are the ones the lanes look for.
-inline constexpr std::string_view ByFrequency = " ETAONRISHDLCUMPF-GWYB.0123456789VK,/X:JQZ";
-inline constexpr std::array<std::uint8_t, 256> CommonnessTable = [] {
+constexpr std::string_view ByFrequency = " ETAONRISHDLCUMPF-GWYB.0123456789VK,/X:JQZ";
+constexpr std::array<std::uint8_t, 256> CommonnessTable = [] {
   std::array<std::uint8_t, 256> table{};
   for (std::size_t i = 0; i < ByFrequency.size(); ++i)
     table[static_cast<unsigned char>(ByFrequency[i])] = static_cast<std::uint8_t>(ByFrequency.size() - i);
   return table;
 }();
-inline int Commonness(char c) { return CommonnessTable[static_cast<unsigned char>(c)]; }
+[[gnu::always_inline]] inline int Commonness(char c) { return CommonnessTable[static_cast<unsigned char>(c)]; }
 
 // Places where sought may begin (its two rarest bytes fit) and every
 // Ctrl-Z; those that pass are compared whole. The bytes are splat once per
@@ -76,7 +82,7 @@ struct OccurrenceTest {
   typename Lanes::Vector first, second, ctrlZ;
   std::size_t firstAt = 0, secondAt = 0, reach;
 
-  explicit OccurrenceTest(std::string_view text) : sought(text), reach(text.size() - 1) {
+  [[gnu::always_inline]] explicit OccurrenceTest(std::string_view text) : sought(text), reach(text.size() - 1) {
     for (std::size_t i = 1; i < sought.size(); ++i) {
       if (Commonness(sought[i]) < Commonness(sought[firstAt])) {
         secondAt = firstAt;
@@ -90,13 +96,13 @@ struct OccurrenceTest {
     ctrlZ = Lanes::Splat(CtrlZ);
   }
 
-  typename Lanes::Vector Places(const char* at) const {
+  [[gnu::always_inline]] typename Lanes::Vector Places(const char* at) const {
     const auto fits =
         Lanes::And(Lanes::Equal(Lanes::Load(at + firstAt), first), Lanes::Equal(Lanes::Load(at + secondAt), second));
     return Lanes::Or(fits, Lanes::Equal(Lanes::Load(at), ctrlZ));
   }
 
-  bool Confirms(const char* data, std::size_t place) const {
+  [[gnu::always_inline]] bool Confirms(const char* data, std::size_t place) const {
     return data[place] == CtrlZ || std::memcmp(data + place, sought.data(), sought.size()) == 0;
   }
 };
@@ -109,28 +115,30 @@ struct CodeTest {
   static constexpr std::size_t reach = 1;
   typename Lanes::Vector first, second, ctrlZ;
 
-  CodeTest(char codeFirst, char codeSecond)
+  [[gnu::always_inline]] CodeTest(char codeFirst, char codeSecond)
       : first(Lanes::Splat(codeFirst)), second(Lanes::Splat(codeSecond)), ctrlZ(Lanes::Splat(CtrlZ)) {}
 
-  typename Lanes::Vector Places(const char* at) const {
+  [[gnu::always_inline]] typename Lanes::Vector Places(const char* at) const {
     const auto head = Lanes::Load(at);
     return Lanes::Or(Lanes::And(Lanes::Equal(head, first), Lanes::Equal(Lanes::Load(at + 1), second)),
                      Lanes::Equal(head, ctrlZ));
   }
 
-  bool Confirms(const char* data, std::size_t place) const {
+  [[gnu::always_inline]] bool Confirms(const char* data, std::size_t place) const {
     return data[place] == CtrlZ || LineStart(data, place);
   }
 };
 
 template <typename Lanes>
-std::size_t Occurrence(std::string_view block, std::string_view sought, std::size_t& at) {
+[[gnu::always_inline]] inline std::size_t Occurrence(std::string_view block, std::string_view sought, std::size_t& at) {
   return Scan<Lanes>(block, OccurrenceTest<Lanes>(sought), at);
 }
 
 template <typename Lanes>
-std::size_t LineStartWithCode(std::string_view block, char first, char second, std::size_t& at) {
+[[gnu::always_inline]] inline std::size_t LineStartWithCode(std::string_view block, char first, char second,
+                                                            std::size_t& at) {
   return Scan<Lanes>(block, CodeTest<Lanes>(first, second), at);
 }
 
+}  // namespace
 }  // namespace zok::scan
