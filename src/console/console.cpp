@@ -1,18 +1,12 @@
 #include "console/console.h"
 
 #include "console/break_flag.h"
+#include "console/key_codes.h"
 #include "console/program_stop.h"
 
 namespace zok {
 
 namespace {
-constexpr char Backspace = 8;
-constexpr char CtrlA = 1;
-constexpr char CtrlD = 4;
-constexpr char CtrlF = 6;
-constexpr char CtrlS = 19;
-constexpr char Enter = 13;
-constexpr char Escape = 27;
 constexpr int BreakExitCode = 255;
 }  // namespace
 
@@ -82,20 +76,20 @@ std::string_view Console::ReadLine() {
     const auto code = static_cast<unsigned char>(key);
     if (key == 0) {
       ReadKeystroke();  // the scan code of an extended key is ignored with it
-    } else if (key == Enter) {
+    } else if (key == keys::Enter) {
       line_[lineLength_] = '\r';
       line_[lineLength_ + 1] = '\n';
       // The next line recalls from this one only, not from older lines.
       recallLimit_ = lineLength_ + 1;
       Echo("\r\n");
       return {line_.data(), lineLength_};
-    } else if (key == Backspace || key == CtrlS) {
+    } else if (key == keys::Backspace || key == keys::CtrlS) {
       if (lineLength_ > 0) RemoveLast();
-    } else if (key == Escape || key == CtrlA) {
+    } else if (key == keys::Escape || key == keys::CtrlA) {
       while (lineLength_ > 0) RemoveLast();
-    } else if (key == CtrlD) {
+    } else if (key == keys::CtrlD) {
       Recall();
-    } else if (key == CtrlF) {
+    } else if (key == keys::CtrlF) {
       while (Recall()) {
       }
     } else if (code >= 32 && lineLength_ < LineLimit) {

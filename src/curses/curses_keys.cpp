@@ -3,15 +3,13 @@
 #include <optional>
 #include <string_view>
 
+#include "console/key_codes.h"
 #include "curses/curses_api.h"
 #include "text/cp437.h"
 
 namespace zok {
 namespace {
 
-constexpr char Backspace = 8;
-constexpr char Enter = 13;
-constexpr wint_t Escape = 27;
 constexpr wint_t Delete = 127;
 constexpr wint_t MetaBit = 0x80;
 // Longer runs of parameter characters are no key sequence a terminal sends.
@@ -61,8 +59,8 @@ std::optional<std::uint8_t> AltScan(wint_t c) {
 
 std::optional<Keystroke> DecodeFunctionKey(wint_t value) {
   const int key = static_cast<int>(value);
-  if (key == KEY_BACKSPACE) return Keystroke{Backspace, 0};
-  if (key == KEY_ENTER) return Keystroke{Enter, 0};
+  if (key == KEY_BACKSPACE) return Keystroke{keys::Backspace, 0};
+  if (key == KEY_ENTER) return Keystroke{keys::Enter, 0};
   for (const ScanKey& entry : ScanKeys) {
     if (entry.key == key) return Keystroke{0, entry.scan};
   }
@@ -72,7 +70,7 @@ std::optional<Keystroke> DecodeFunctionKey(wint_t value) {
 // Enter comes as CR, the terminal modes being as the program sets them; LF
 // is Ctrl-J.
 std::optional<Keystroke> DecodeCharacter(wint_t value) {
-  if (value == Delete) return Keystroke{Backspace, 0};
+  if (value == Delete) return Keystroke{keys::Backspace, 0};
   if (value < MetaBit) return Char(value);
   if (const auto code = Cp437Code(static_cast<char32_t>(value))) return Char(*code);
   return std::nullopt;
@@ -84,7 +82,7 @@ DecodedKeys KeyDecoder::Decode(int status, wint_t value, std::uint64_t nowMs) {
   DecodedKeys out;
   if (pending_ != Pending::None && (status == ERR || Expired(nowMs))) {
     // Nothing followed in time: a lone Esc, or a cut-off key sequence.
-    if (pending_ == Pending::Escape) Add(out, Char(Escape));
+    if (pending_ == Pending::Escape) Add(out, Char(keys::Escape));
     pending_ = Pending::None;
   }
   if (status == ERR) return out;
@@ -110,7 +108,7 @@ bool KeyDecoder::Continue(int status, wint_t value, std::uint64_t nowMs, Decoded
       Add(out, {0, *scan});
       return true;
     }
-    Add(out, Char(Escape));
+    Add(out, Char(keys::Escape));
     return false;
   }
   // A sequence: parameter and intermediate characters, then a final one.
@@ -128,7 +126,7 @@ void KeyDecoder::Fresh(int status, wint_t value, std::uint64_t nowMs, DecodedKey
     return;
   }
   if (status != OK) return;
-  if (value == Escape) {
+  if (value == keys::Escape) {
     pending_ = Pending::Escape;
     sinceMs_ = nowMs;
   } else if (metaBytes_ && value >= MetaBit && value <= 0xFF) {
