@@ -20,9 +20,6 @@ extern char** environ;
 namespace zok {
 namespace {
 
-// How long a wait sleeps before it looks for a stop request again.
-constexpr int WaitSliceMs = 50;
-
 long Result(long value) { return value < 0 ? -errno : value; }
 
 // Runs a call until it neither has to wait nor is interrupted by a signal.

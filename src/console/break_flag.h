@@ -4,6 +4,9 @@
 
 namespace zok {
 
+// How long a blocked wait sleeps before it looks at the flag again.
+inline constexpr int WaitSliceMs = 50;
+
 // Sets the flag; safe in a signal handler.
 void RequestBreak();
 // True while a break waits to be acted upon.

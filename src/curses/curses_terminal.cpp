@@ -26,8 +26,6 @@ namespace zok {
 namespace {
 
 constexpr long FrameIntervalNs = 16'000'000;
-// How long a wait for a key sleeps before it looks at the break flag again.
-constexpr int WaitSliceMs = 50;
 
 // The interrupt key plays Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the
 // program the same way. SIGPIPE is ignored: a write to a pipe whose reader
