@@ -19,10 +19,13 @@ function(zok_compress source output)
   set(ZOK_COMPRESSED_OUTPUTS ${ZOK_COMPRESSED_OUTPUTS} ${output} PARENT_SCOPE)
 endfunction()
 
+# The manual pages carry the build's version and date.
+set(ZOK_MAN_DIR ${PROJECT_BINARY_DIR}/man)
 set(ZOK_MAN_OUTPUTS)
 foreach(page zoksearch.1 zokindex-check.1)
-  zok_compress(${PROJECT_SOURCE_DIR}/man/${page} ${PROJECT_BINARY_DIR}/man/${page}.gz)
-  list(APPEND ZOK_MAN_OUTPUTS ${PROJECT_BINARY_DIR}/man/${page}.gz)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${ZOK_MAN_DIR}/${page} @ONLY)
+  zok_compress(${ZOK_MAN_DIR}/${page} ${ZOK_MAN_DIR}/${page}.gz)
+  list(APPEND ZOK_MAN_OUTPUTS ${ZOK_MAN_DIR}/${page}.gz)
 endforeach()
 install(FILES ${ZOK_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
@@ -38,7 +41,7 @@ install(FILES ${PROJECT_SOURCE_DIR}/README.md ${ZOK_CHANGELOG} DESTINATION ${CMA
 install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_PACKAGE_NAME zoksearch)
-set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
+set(CPACK_PACKAGE_VERSION ${ZOK_VERSION})
 set(CPACK_PACKAGE_VENDOR "ZOK SEARCH maintainers")
 set(CPACK_PACKAGE_CONTACT "ZOK SEARCH maintainers <maintainers@users.noreply.c-seed-a2c8df2d.example>")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search the yearly article indexes of the periodical ZOK")

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "driver/driver.h"
+#include "program/version.h"
 #include "support/captured_stream.h"
 
 namespace zok {
@@ -40,7 +41,7 @@ TEST(CommandLine, WithoutArgumentsTheProgramStartsAndNothingIsWritten) {
 TEST(CommandLine, VersionIsOneExactLineOnStandardOutput) {
   const Answer answer = Call({"--version"});
   EXPECT_EQ(answer.exitCode, 0);
-  EXPECT_EQ(answer.out, "ZOK SEARCH V 3.5.0\n");
+  EXPECT_EQ(answer.out, "ZOK SEARCH " + std::string(ProgramVersion) + "\n");
   EXPECT_EQ(answer.err, "");
 }
 

@@ -13,6 +13,7 @@
 #include "check/index_check.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
+#include "program/version.h"
 #include "support/read_paths.h"
 #include "support/session.h"
 
@@ -307,7 +308,7 @@ TEST(IndexCheckCommand, HelpAndVersionGoToStandardOutput) {
   EXPECT_EQ(help.out.rfind("Usage: zokindex-check FILE...\n", 0), 0u);
   const CommandRun version = RunCommand({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "zokindex-check (ZOK SEARCH V 3.5.0)\n");
+  EXPECT_EQ(version.out, "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n");
   EXPECT_EQ(help.err + version.err, "");
 }
 

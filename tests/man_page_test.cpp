@@ -11,9 +11,9 @@
 namespace zok {
 namespace {
 
-// The manual pages lie beside the samples in the source tree.
+// The manual pages as the build wrote them, to be installed.
 std::string ManPage(const std::string& name) {
-  std::ifstream in(std::string(ZOK_SAMPLES_DIR) + "/../man/" + name);
+  std::ifstream in(std::string(ZOK_MAN_DIR) + "/" + name);
   std::ostringstream text;
   text << in.rdbuf();
   return text.str();
@@ -36,13 +36,21 @@ TEST(ManPage, ListsEveryTopicByItsNumberAndStoredName) {
 }
 
 TEST(ManPage, BothPagesCarryTheProgramVersion) {
-  // ProgramVersion is "V 3.5.0"; the pages name the source as "ZOK SEARCH 3.5.0".
-  const std::string source = "\"ZOK SEARCH " + std::string(ProgramVersion.substr(2)) + "\"";
+  // ProgramVersion is "V 3.6.0~dev+g1a2b3c4"; the pages name the source as
+  // "ZOK SEARCH 3.6.0~dev+g1a2b3c4", after a date, and nothing is left for
+  // the build to fill in.
+  const std::string version(ProgramVersion.substr(2));
+  const std::regex heading(R"re(\.TH [A-Z-]+ 1 \d{4}-\d{2}-\d{2} "ZOK SEARCH ([^"]*)" "User Commands")re");
   for (const char* name : {"zoksearch.1", "zokindex-check.1"}) {
     const std::string page = ManPage(name);
     ASSERT_FALSE(page.empty()) << name;
-    EXPECT_NE(page.substr(0, page.find('\n')).find(source), std::string::npos) << name;
+    std::smatch match;
+    const std::string first = page.substr(0, page.find('\n'));
+    ASSERT_TRUE(std::regex_match(first, match, heading)) << name << ": " << first;
+    EXPECT_EQ(match[1].str(), version) << name;
+    EXPECT_EQ(page.find('@'), std::string::npos) << name;
   }
+  EXPECT_NE(ManPage("zoksearch.1").find("\n.B ZOK SEARCH V " + version + "\n"), std::string::npos);
 }
 
 }  // namespace

@@ -23,7 +23,7 @@ void ShowTitle(Context& context) {
   for (int row = 2; row <= 20; ++row) {
     if (row == 5) {
       io.WriteText(monitor, "*               ZOK SEARCH ");
-      io.WriteText(monitor, ProgramVersion, VersionWidth);
+      io.WriteText(monitor, TitleVersion, VersionWidth);
       io.WriteText(monitor, "                                         *");
       io.EndLine(monitor);
       io.CheckIO();
