@@ -4,6 +4,8 @@ JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
 RUN_BUILD ?= build-run
+# Where the README's commands build from source.
+INSTALL_BUILD ?= build-install
 PACKAGE_BUILD ?= build-release
 FUZZ_BUILD ?= build-fuzz
 BENCH_BUILD ?= build-bench
@@ -46,10 +48,12 @@ build-asan: test-deps
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # A Release build without the tests, packed as $(PACKAGE_BUILD)/zoksearch_<version>_<arch>.deb,
-# with Debian's hardening flags (fortified calls, stack protector, full RELRO).
+# with Debian's hardening flags (fortified calls, stack protector, full RELRO);
+# the package of an earlier version goes first, so that one is left.
 DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package:
 	@sh tools/install-deps --package
+	rm -f $(PACKAGE_BUILD)/zoksearch_*.deb
 	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
@@ -75,7 +79,7 @@ fuzz: fuzz-build
 	python3 fuzz/campaign --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(INSTALL_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
 
 # Speed and memory of the program against grep, rg and cat, and its inner
 # loops; the tables go to bench/results.md.

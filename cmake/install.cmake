@@ -2,9 +2,40 @@
 include(GNUInstallDirs)
 
 install(TARGETS zoksearch zokindex-check RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# A stripped install (cpack, cmake --install --strip) drops the compiler's
+# notes too, as Debian's packages do.
+install(CODE "
+  if(CMAKE_INSTALL_DO_STRIP)
+    foreach(program zoksearch zokindex-check)
+      execute_process(COMMAND \"${CMAKE_STRIP}\" --remove-section=.comment --remove-section=.note
+                              \"\$ENV{DESTDIR}\${CMAKE_INSTALL_PREFIX}/${CMAKE_INSTALL_BINDIR}/\${program}\"
+                      COMMAND_ERROR_IS_FATAL ANY)
+    endforeach()
+  endif()")
 
-# Manual pages and the changelog go out compressed, as Debian expects; -n
-# keeps name and time out of the bytes.
+# The manual pages carry the build's version and date.
+set(ZOK_MAN_DIR ${PROJECT_BINARY_DIR}/man)
+foreach(page zoksearch.1 zokindex-check.1)
+  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${ZOK_MAN_DIR}/${page} @ONLY)
+endforeach()
+
+# The Debian changelog, written from CHANGELOG.md; rewritten only when it
+# changes, so that a build compresses it again only then.
+set(ZOK_DEBIAN_REVISION 1)
+set(ZOK_MAINTAINER "ZOK SEARCH maintainers <maintainers@users.noreply.c-seed-a2c8df2d.example>")
+set(ZOK_DOC_DIR ${PROJECT_BINARY_DIR}/doc)
+file(MAKE_DIRECTORY ${ZOK_DOC_DIR})
+execute_process(
+  COMMAND sh ${PROJECT_SOURCE_DIR}/tools/debian-changelog zoksearch ${ZOK_VERSION} ${ZOK_DEBIAN_REVISION}
+          "${ZOK_SOURCE_TIME}" "${ZOK_MAINTAINER}"
+  INPUT_FILE ${ZOK_CHANGELOG_FILE}
+  OUTPUT_FILE ${ZOK_DOC_DIR}/changelog.Debian.new
+  COMMAND_ERROR_IS_FATAL ANY)
+configure_file(${ZOK_DOC_DIR}/changelog.Debian.new ${ZOK_DOC_DIR}/changelog.Debian COPYONLY)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/tools/debian-changelog)
+
+# Manual pages, changelogs and the README go out compressed, as Debian
+# expects of documents over 4 KB; -n keeps name and time out of the bytes.
 find_program(ZOK_GZIP gzip REQUIRED)
 set(ZOK_COMPRESSED_OUTPUTS)
 function(zok_compress source output)
@@ -19,31 +50,30 @@ function(zok_compress source output)
   set(ZOK_COMPRESSED_OUTPUTS ${ZOK_COMPRESSED_OUTPUTS} ${output} PARENT_SCOPE)
 endfunction()
 
-# The manual pages carry the build's version and date.
-set(ZOK_MAN_DIR ${PROJECT_BINARY_DIR}/man)
-set(ZOK_MAN_OUTPUTS)
 foreach(page zoksearch.1 zokindex-check.1)
-  configure_file(${PROJECT_SOURCE_DIR}/man/${page} ${ZOK_MAN_DIR}/${page} @ONLY)
   zok_compress(${ZOK_MAN_DIR}/${page} ${ZOK_MAN_DIR}/${page}.gz)
-  list(APPEND ZOK_MAN_OUTPUTS ${ZOK_MAN_DIR}/${page}.gz)
 endforeach()
-install(FILES ${ZOK_MAN_OUTPUTS} DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+install(FILES ${ZOK_MAN_DIR}/zoksearch.1.gz ${ZOK_MAN_DIR}/zokindex-check.1.gz
+        DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
 
-set(ZOK_CHANGELOG ${PROJECT_BINARY_DIR}/doc/changelog.gz)
-zok_compress(${PROJECT_SOURCE_DIR}/CHANGELOG.md ${ZOK_CHANGELOG})
+zok_compress(${ZOK_CHANGELOG_FILE} ${ZOK_DOC_DIR}/changelog.gz)
+zok_compress(${ZOK_DOC_DIR}/changelog.Debian ${ZOK_DOC_DIR}/changelog.Debian.gz)
+zok_compress(${PROJECT_SOURCE_DIR}/README.md ${ZOK_DOC_DIR}/README.md.gz)
 add_custom_target(compressed-docs ALL DEPENDS ${ZOK_COMPRESSED_OUTPUTS})
+install(FILES ${ZOK_DOC_DIR}/README.md.gz ${ZOK_DOC_DIR}/changelog.gz ${ZOK_DOC_DIR}/changelog.Debian.gz
+        DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The licence, where Debian looks for a package's copyright.
+install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 # The invented sample indexes, to try the program with.
 file(GLOB ZOK_SAMPLE_INDEXES ${PROJECT_SOURCE_DIR}/samples/ZOK[0-9][0-9][0-9][0-9])
 install(FILES ${ZOK_SAMPLE_INDEXES} DESTINATION ${CMAKE_INSTALL_DATADIR}/zoksearch/samples)
-install(FILES ${PROJECT_SOURCE_DIR}/README.md ${ZOK_CHANGELOG} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-# The licence, where Debian looks for a package's copyright.
-install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} RENAME copyright)
 
 set(CPACK_PACKAGE_NAME zoksearch)
 set(CPACK_PACKAGE_VERSION ${ZOK_VERSION})
+set(CPACK_DEBIAN_PACKAGE_RELEASE ${ZOK_DEBIAN_REVISION})
 set(CPACK_PACKAGE_VENDOR "ZOK SEARCH maintainers")
-set(CPACK_PACKAGE_CONTACT "ZOK SEARCH maintainers <maintainers@users.noreply.c-seed-a2c8df2d.example>")
+set(CPACK_PACKAGE_CONTACT "${ZOK_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "search the yearly article indexes of the periodical ZOK")
 string(CONCAT CPACK_PACKAGE_DESCRIPTION
     "ZOK SEARCH is a full-screen terminal program for readers of ZOK, an\n"
@@ -60,4 +90,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # The print spooler lp, used when ZOK_PRINTER is not set.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
+# Every time stamp in the package is that of the sources, so that two
+# builds of one commit give the same bytes.
+configure_file(${PROJECT_SOURCE_DIR}/cmake/cpack_options.cmake.in ${PROJECT_BINARY_DIR}/cpack_options.cmake @ONLY)
+set(CPACK_PROJECT_CONFIG_FILE ${PROJECT_BINARY_DIR}/cpack_options.cmake)
 include(CPack)
