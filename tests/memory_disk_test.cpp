@@ -43,6 +43,8 @@ std::string Type(mode_t mode) {
 struct Transcript {
   System& system;
   std::string text;
+  const char* window = nullptr;
+  std::size_t windowSize = 0;
 
   void Note(const std::string& what) { text += what + ' '; }
   int Open(const char* path, int flags) {
@@ -84,6 +86,21 @@ struct Transcript {
     std::string all;
     for (const std::string& name : names) all += name + ",";
     Note("list:" + (got < 0 ? Seen(got) : all));
+  }
+  void Map(int fd, off_t offset, std::size_t size) {
+    const char* data = nullptr;
+    const long got = system.Map(fd, offset, size, data);
+    if (got > 0) {
+      window = data;
+      windowSize = static_cast<std::size_t>(got);
+    }
+    Note("map:" + Seen(got, true));
+  }
+  // The bytes of the window mapped last, as they read now.
+  void Look() { Note("window:" + std::string(window, windowSize)); }
+  void Unmap() {
+    system.Unmap(window, windowSize);
+    window = nullptr;
   }
   void Contents(const char* path) {
     const int fd = system.Open(path, O_RDONLY, 0);
@@ -246,6 +263,32 @@ const Case Cases[] = {
        t.ChangeDirectory("..");
        t.Contents("file");
      }},
+    // Within the file's one page, where the host needs no bus-error handler:
+    // the window follows the file, and reads zeros past a cut.
+    {"MappedWindows", [](Transcript& t) {
+       const int fd = t.Open("file", O_RDWR);
+       t.Map(fd, 1, 5);
+       t.Map(99, 0, 5);
+       t.Map(fd, 0, 0);
+       const int writer = t.Open("file", O_WRONLY);
+       t.Map(writer, 0, 5);
+       t.Close(writer);
+       for (const char* path : {"dir", "fifo", "/dev/null"}) {
+         const int other = t.Open(path, O_RDONLY | O_NONBLOCK);
+         t.Map(other, 0, 1);
+         t.Close(other);
+       }
+       t.Map(fd, 0, 5);
+       t.Look();
+       t.Truncate(fd, 2);
+       t.Look();
+       t.Write(fd, "HELLO!");
+       t.Look();
+       t.Close(fd);
+       t.Unlink("file");
+       t.Look();
+       t.Unmap();
+     }},
     {"Listings", [](Transcript& t) {
        t.List(".");
        t.List("dir");
@@ -326,6 +369,35 @@ TEST(MemoryDisk, AWholeSessionRunsAsOnTheHost) {
   const std::string host = run(nullptr);
   EXPECT_NE(host.find("Searching in the index for 1991"), std::string::npos) << host;
   EXPECT_EQ(run(&disk), host);
+}
+
+// With small pages a small file has window edges; a window outlives its
+// descriptor and is let go only whole.
+TEST(MemoryDisk, MapsWholeSmallPagesThatFollowTheFile) {
+  MemoryDisk disk;
+  disk.pageSize = 4;
+  disk.AddFile("file", "0123456789");
+  const int fd = disk.Open("file", O_RDONLY, 0);
+  const char* first = nullptr;
+  const char* second = nullptr;
+  EXPECT_EQ(disk.Map(fd, 2, 4, first), -EINVAL);
+  ASSERT_EQ(disk.Map(fd, 0, 6, first), 6);
+  ASSERT_EQ(disk.Map(fd, 8, 2, second), 2);
+  EXPECT_EQ(disk.Close(fd), 0);
+  EXPECT_EQ(std::string(first, 8), "01234567");
+  EXPECT_EQ(std::string(second, 4), std::string("89\0\0", 4));
+  ASSERT_TRUE(disk.SetFileBytes("file", "abc"));
+  EXPECT_EQ(std::string(first, 8), std::string("abc\0\0\0\0\0", 8));
+  EXPECT_EQ(std::string(second, 4), std::string(4, '\0'));
+  ASSERT_TRUE(disk.SetFileBytes("file", "ABCDEFGHIJKL"));
+  EXPECT_EQ(std::string(second, 4), "IJKL");
+  EXPECT_EQ(disk.MappedWindows(), 2u);
+  disk.Unmap(first, 4);
+  EXPECT_EQ(disk.MappedWindows(), 2u);
+  disk.Unmap(first, 5);
+  disk.Unmap(second, 2);
+  EXPECT_EQ(disk.MappedWindows(), 0u);
+  EXPECT_FALSE(disk.SetFileBytes("missing", "x"));
 }
 
 TEST(MemoryDisk, ListsInNoSortedOrderAndAnotherSaltReorders) {

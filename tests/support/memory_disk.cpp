@@ -1,6 +1,7 @@
 #include "support/memory_disk.h"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
@@ -81,7 +82,28 @@ struct MemoryDisk::OpenFile {
   off_t offset = 0;
 };
 
-MemoryDisk::MemoryDisk() : root_(MakeNode(S_IFDIR | 0755)) {
+// Whole pages of a file from an offset; it keeps the file, as a mapping on
+// the host does after the descriptor is closed.
+struct MemoryDisk::Window {
+  std::shared_ptr<Node> node;
+  std::size_t offset;
+  std::size_t length;
+  std::unique_ptr<char[]> bytes;
+
+  Window(std::shared_ptr<Node> file, std::size_t from, std::size_t size)
+      : node(std::move(file)), offset(from), length(size), bytes(std::make_unique<char[]>(size)) {
+    Show();
+  }
+  // What the file holds in the window's pages now; zeros past its end.
+  void Show() {
+    const std::size_t held = offset < node->bytes.size() ? std::min(length, node->bytes.size() - offset) : 0;
+    if (held > 0) std::memcpy(bytes.get(), node->bytes.data() + offset, held);
+    std::memset(bytes.get() + held, 0, length - held);
+  }
+};
+
+MemoryDisk::MemoryDisk()
+    : pageSize(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))), root_(MakeNode(S_IFDIR | 0755)) {
   root_->parent = root_.get();
   auto work = MakeNode(S_IFDIR | 0755);
   work_ = work.get();
@@ -257,6 +279,20 @@ bool MemoryDisk::OpenStandardOutput(std::string_view path) {
   return true;
 }
 
+bool MemoryDisk::SetFileBytes(std::string_view path, std::string_view bytes) {
+  const Walk walk = Resolve(path, true);
+  if (walk.error != 0 || walk.node == nullptr || !walk.node->File()) return false;
+  walk.node->bytes = bytes;
+  Changed(*walk.node);
+  return true;
+}
+
+void MemoryDisk::Changed(const Node& node) {
+  for (const auto& window : windows_) {
+    if (window->node.get() == &node) window->Show();
+  }
+}
+
 int MemoryDisk::ChangeDirectory(const char* path) {
   const Walk walk = Resolve(path, true);
   if (walk.error != 0) return -walk.error;
@@ -326,7 +362,10 @@ int MemoryDisk::Open(const char* path, int flags, mode_t mode) {
     if (!otherEnd && (flags & O_NONBLOCK) == 0) return GiveUpWaiting();
     if (!otherEnd && (flags & O_ACCMODE) == O_WRONLY) return -ENXIO;
   }
-  if ((flags & O_TRUNC) != 0 && node.File() && Writes(flags)) node.bytes.clear();
+  if ((flags & O_TRUNC) != 0 && node.File() && Writes(flags)) {
+    node.bytes.clear();
+    Changed(node);
+  }
   return Allocate(node.shared_from_this(), flags);
 }
 
@@ -387,6 +426,7 @@ long MemoryDisk::Write(int fd, const void* data, std::size_t size) {
   if (node.bytes.size() < at + size) node.bytes.resize(at + size);
   std::memcpy(node.bytes.data() + at, bytes, size);
   file->offset += static_cast<off_t>(size);
+  Changed(node);
   return static_cast<long>(size);
 }
 
@@ -448,6 +488,7 @@ int MemoryDisk::Truncate(int fd, off_t length) {
   if (file == nullptr) return -EBADF;
   if (!Writes(file->flags) || !file->node->File() || length < 0) return -EINVAL;
   file->node->bytes.resize(static_cast<std::size_t>(length));
+  Changed(*file->node);
   return 0;
 }
 
@@ -481,6 +522,29 @@ int MemoryDisk::Spool(int fd) {
   if (spoolError != 0) return -spoolError;
   jobs.push_back(file->node->File() ? file->node->bytes : std::string());
   return 0;
+}
+
+// The checks in the order of the host's: the offset, the descriptor, the
+// size, then what the descriptor was opened for and what it names.
+long MemoryDisk::Map(int fd, off_t offset, std::size_t size, const char*& data) {
+  if (offset < 0 || static_cast<std::size_t>(offset) % pageSize != 0) return -EINVAL;
+  OpenFile* file = Find(fd);
+  if (file == nullptr) return -EBADF;
+  if (size == 0) return -EINVAL;
+  if (!Reads(file->flags)) return -EACCES;
+  if (!file->node->File()) return -ENODEV;
+  const std::size_t wholePages = (size + pageSize - 1) / pageSize * pageSize;
+  windows_.push_back(std::make_unique<Window>(file->node, static_cast<std::size_t>(offset), wholePages));
+  data = windows_.back()->bytes.get();
+  return static_cast<long>(size);
+}
+
+// Only a whole window is let go: what is given back of it in part stays
+// mapped, as on the host some of it would.
+void MemoryDisk::Unmap(const char* data, std::size_t size) {
+  const auto window = std::find_if(windows_.begin(), windows_.end(),
+                                   [&](const auto& mapped) { return mapped->bytes.get() == data; });
+  if (window != windows_.end() && size > (*window)->length - pageSize) windows_.erase(window);
 }
 
 }  // namespace zok::testing

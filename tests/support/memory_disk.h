@@ -1,9 +1,9 @@
 // A disk in memory behind the System seam: directories, files, FIFOs,
 // character devices and symbolic links, reached by paths as on the host
 // (from the working directory or from the root) and failing with the host's
-// error numbers, for an ordinary user: permissions bind. Nothing reaches the
-// operating system, so a fuzz target or a test can build and throw away a
-// whole folder per input.
+// error numbers, for an ordinary user: permissions bind. Plain files can be
+// mapped a window at a time. Nothing reaches the operating system, so a fuzz
+// target or a test can build and throw away a whole folder per input.
 #pragma once
 
 #include <sys/stat.h>
@@ -43,11 +43,15 @@ class MemoryDisk : public System {
 
   // Standard output (descriptor 1) writes to a new plain file at the path.
   bool OpenStandardOutput(std::string_view path);
+  // The plain file a path names, links followed, now holds these bytes, as
+  // another program's writes would leave it: cut short, grown or changed.
+  bool SetFileBytes(std::string_view path, std::string_view bytes);
 
   // The bytes of the plain file a path names, links followed; none for anything else.
   std::optional<std::string> FileBytes(std::string_view path) const;
-  // How many descriptors are open.
+  // How many descriptors are open, and how many windows are mapped.
   std::size_t OpenDescriptors() const;
+  std::size_t MappedWindows() const { return windows_.size(); }
   // Directories list their entries in an order set by a hash of the names
   // with this salt: never sorted, and changed by a new salt.
   void ShuffleListings(unsigned salt);
@@ -64,6 +68,10 @@ class MemoryDisk : public System {
   // Every job handed to the spooler, in order; spoolError fails each hand-over.
   std::vector<std::string> jobs;
   int spoolError = 0;
+  // Windows are mapped at offsets that are multiples of this, and hold whole
+  // pages of it; the host's page size unless a test makes it smaller, so that
+  // small files have window edges. It must divide the host's page size.
+  std::size_t pageSize;
 
   int Open(const char* path, int flags, mode_t mode) override;
   long Read(int fd, void* data, std::size_t size) override;
@@ -80,11 +88,18 @@ class MemoryDisk : public System {
   int TempFile() override;
   int Spool(int fd) override;
   int ChangeDirectory(const char* path) override;
+  // A window is a copy of the file's pages that follows the file as the
+  // host's page cache does: it shows what the file holds now, and zeros past
+  // its end, so a file cut short under a window reads as zeros there until
+  // the reader looks at its size again.
+  long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
+  void Unmap(const char* data, std::size_t size) override;
 
  private:
   struct Node;
   struct Walk;
   struct OpenFile;
+  struct Window;
 
   Walk Resolve(std::string_view path, bool followLast) const;
   Walk Resolve(std::string_view path, bool followLast, const Node* start, int& links) const;
@@ -97,10 +112,12 @@ class MemoryDisk : public System {
   OpenFile* Find(int fd);
   int StatusOf(const Walk& walk, struct stat& info) const;
   std::size_t ListingKey(std::string_view name) const;
+  void Changed(const Node& node);
 
   std::shared_ptr<Node> root_;
   Node* work_;
   std::vector<std::unique_ptr<OpenFile>> files_;
+  std::vector<std::unique_ptr<Window>> windows_;
   unsigned salt_ = 0;
   ino_t nextInode_ = 1;
 };
