@@ -12,7 +12,6 @@
 // The files live on the disk in memory; with --host-files (which libFuzzer
 // passes on) they live in a scratch folder on the host instead, so that the
 // real system calls are fuzzed too.
-#include <cerrno>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,6 +27,7 @@
 #include "program/context.h"
 #include "support/line_model.h"
 #include "support/memory_disk.h"
+#include "support/read_paths.h"
 #include "text/text_ops.h"
 
 namespace zok::fuzz {
@@ -35,21 +35,6 @@ namespace {
 
 const std::string IndexName = "ZOK1990";
 const std::string ReportName = "REPORT.TXT";
-
-// The host's calls, handing over a file in pieces no larger than the limit,
-// so that line ends fall across the blocks of the channel; without a limit
-// the file is mapped as the host maps it.
-class PiecemealSystem final : public HostSystem {
- public:
-  long Read(int fd, void* data, std::size_t size) override {
-    return HostSystem::Read(fd, data, limit != 0 && size > limit ? limit : size);
-  }
-  long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
-    return limit != 0 ? -ENODEV : HostSystem::Map(fd, offset, size, data);
-  }
-
-  std::size_t limit = 0;
-};
 
 // Where the index file and the report of one input live: the system holds
 // the index file and an empty report, and nothing else.
@@ -62,10 +47,9 @@ class InputFiles {
 
 class MemoryFiles final : public InputFiles {
  public:
-  MemoryFiles(std::string_view index, std::size_t readLimit) {
+  explicit MemoryFiles(std::string_view index) {
     disk_.AddFile(IndexName, index);
     disk_.AddFile(ReportName, "");
-    disk_.readLimit = readLimit;
   }
   System& system() override { return disk_; }
   std::string Report() override { return disk_.FileBytes(ReportName).value_or(""); }
@@ -76,17 +60,16 @@ class MemoryFiles final : public InputFiles {
 
 class HostFiles final : public InputFiles {
  public:
-  HostFiles(std::string_view index, std::size_t readLimit) {
+  explicit HostFiles(std::string_view index) {
     EmptyScratchFolder();
     WriteFile(IndexName, index);
     WriteFile(ReportName, "");
-    system_.limit = readLimit;
   }
   System& system() override { return system_; }
   std::string Report() override { return ReadFile(ReportName); }
 
  private:
-  PiecemealSystem system_;
+  HostSystem system_;
 };
 
 // Chosen once for the process, from the command line.
@@ -182,8 +165,12 @@ void CheckReport(const std::string& report, const std::string& expected) {
   }
 }
 
+// With a read limit the file is handed over in pieces no larger than it, so
+// that line ends fall across the blocks of the channel; without one it is
+// mapped.
 void Search(const Input& input, InputFiles& files) {
-  System& system = files.system();
+  testing::ReadingSystem pieces(files.system(), input.readLimit);
+  System& system = input.readLimit != 0 ? pieces : files.system();
   const std::vector<std::string> lines = testing::Lines(input.file);
   // The monitor pauses at most once per reported line, and once at the end.
   ScriptedTerminal terminal(std::string(lines.size() + 1, ' '));
@@ -219,10 +206,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   zok::fuzz::Input input;
   if (!zok::fuzz::Parse(std::string_view(reinterpret_cast<const char*>(data), size), input)) return 0;
   if (zok::fuzz::OnHost) {
-    zok::fuzz::HostFiles files(input.file, input.readLimit);
+    zok::fuzz::HostFiles files(input.file);
     zok::fuzz::Search(input, files);
   } else {
-    zok::fuzz::MemoryFiles files(input.file, input.readLimit);
+    zok::fuzz::MemoryFiles files(input.file);
     zok::fuzz::Search(input, files);
   }
   return 0;

@@ -256,7 +256,8 @@ TEST(CommandLineSearch, AFailureNamesTheFileAndItsCodeAfterTheWholeLinesWritten)
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
   // 1995 is searched first and whole; reading 1990 fails.
-  FaultySystem faulty(Fault{CallKind::Read, "ZOK1990", 1, EIO});
+  HostSystem host;
+  FaultySystem faulty(host, Fault{CallKind::Read, "ZOK1990", 1, EIO});
   const Outcome run = CommandLine({"-t", "07", "-y", "1990 1995"}, &faulty);
   EXPECT_TRUE(faulty.Hit());
   EXPECT_EQ(run.status, 2);

@@ -67,7 +67,8 @@ struct Outcome {
 
 // A topic search of all years, then the exit.
 Outcome RunSession(const Files& files, const Destination& destination, std::optional<Fault> fault) {
-  FaultySystem system(fault);
+  HostSystem host;
+  FaultySystem system(host, fault);
   Session session(files, &system);
   session.settings.printerPath = std::string(Printer);
   session.keys.Type("  " + destination.keys + "t01\r\re");

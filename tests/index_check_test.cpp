@@ -157,8 +157,9 @@ TEST(IndexCheck, ReadsAcrossBlocksByTheSameRules) {
   const std::string tail = Repeat('T', 70000);
   bytes += "\x1a" + tail;
   // Read into the buffer, and mapped in windows as long as its blocks.
-  testing::ReadingSystem blocks;
-  testing::WindowedSystem windows(ChannelBufferSize / testing::WindowedSystem::PageSize());
+  HostSystem host;
+  testing::ReadingSystem blocks(host);
+  testing::WindowedSystem windows(host, ChannelBufferSize / testing::WindowedSystem::PageSize());
   for (System* system : {static_cast<System*>(&blocks), static_cast<System*>(&windows)}) {
     Checker checker(system);
     const IndexCheck check = checker.Check(bytes);

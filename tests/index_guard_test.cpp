@@ -73,7 +73,8 @@ TEST(IndexFileAsReport, ALinkMadeAfterTheCreationTestIsRefusedAtItsOpening) {
   for (const std::string link : {"symbolic", "hard"}) {
     for (const int opening : {2, 3}) {
       SCOPED_TRACE(link + " link at opening " + std::to_string(opening));
-      HookedSystem system;
+      HostSystem host;
+      HookedSystem system(host);
       Session session({}, &system);
       Fill(session.folder);
       int openings = 0;
@@ -100,7 +101,8 @@ TEST(IndexFileAsReport, ALinkMadeAfterTheCreationTestIsRefusedAtItsOpening) {
 // file blocks, while the index file of the first year searched is read: the
 // next opening of the path refuses it, though the path passed the last one.
 TEST(IndexFileAsReport, ALinkMadeBetweenTwoYearsIsRefusedAtTheNextOpening) {
-  HookedSystem system;
+  HostSystem host;
+  HookedSystem system(host);
   Session session({}, &system);
   Fill(session.folder);
   int reads = 0;
@@ -162,7 +164,8 @@ TEST(IndexFileAsPrinter, IsRefusedAtTheFirstPrintedLine) {
 TEST(IndexFileThatFailsToOpen, IsKeptFromWritingAllTheSame) {
   for (const bool printer : {false, true}) {
     SCOPED_TRACE(printer ? "printer" : "report");
-    FaultySystem system(Fault{CallKind::Open, "ZOK1990", 1, EMFILE});
+    HostSystem host;
+    FaultySystem system(host, Fault{CallKind::Open, "ZOK1990", 1, EMFILE});
     Session session({}, &system);
     Fill(session.folder);
     if (printer) session.settings.printerPath = "ZOK1990";

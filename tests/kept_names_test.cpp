@@ -43,7 +43,8 @@ TEST(KeptNames, AnIndexFileReplacedDuringTheRunIsKeptByItsName) {
   } cases[] = {{"in the current directory", false}, {"behind a link", true}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    HookedSystem hooked;
+    HostSystem host;
+    HookedSystem hooked(host);
     Session session({}, &hooked);
     session.folder.Write("ZOK1990", IndexFile({"01 A DIPOLE FOR 1990"}));
     fs::path replaced = session.folder.path() / "ZOK1991";

@@ -63,25 +63,27 @@ std::string RunSearch(const std::string& index, const std::string& kindAndQuery,
   return session.folder.Read("out.txt");
 }
 
-// The ways the index reaches the searches: the host's windows (one for these
-// files), windows of one to three pages, and blocks read into the buffer.
+// The ways the index reaches the searches over the host: its windows (one
+// for these files), windows of one to three pages, and blocks read into the
+// buffer.
 struct ReadPath {
   const char* name;
-  std::function<std::unique_ptr<System>()> make;
+  std::function<std::unique_ptr<System>(System& host)> make;
 };
 const ReadPath ReadPaths[] = {
-    {"host windows", [] { return std::unique_ptr<System>(); }},
-    {"page windows", [] { return std::unique_ptr<System>(std::make_unique<WindowedSystem>(3)); }},
-    {"blocks", [] { return std::unique_ptr<System>(std::make_unique<ReadingSystem>()); }},
+    {"host windows", [](System&) { return std::unique_ptr<System>(); }},
+    {"page windows", [](System& host) { return std::unique_ptr<System>(std::make_unique<WindowedSystem>(host, 3)); }},
+    {"blocks", [](System& host) { return std::unique_ptr<System>(std::make_unique<ReadingSystem>(host)); }},
 };
 
 TEST(LookAhead, StringSearchReportsWhatLineByLineReadingGives) {
+  HostSystem host;
   for (const ReadPath& path : ReadPaths) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
       const std::string index = MixedIndex(300 * 1024, seed);
       for (const std::string query : {"DIPOLE", "QRP", "ZZZZ", "07 X"}) {
         SCOPED_TRACE(std::string(path.name) + " seed " + std::to_string(seed) + " query " + query);
-        const std::string body = ReportBody(RunSearch(index, "s" + query + "\r", path.make().get()));
+        const std::string body = ReportBody(RunSearch(index, "s" + query + "\r", path.make(host).get()));
         EXPECT_EQ(body, Body(StringResults(index, query).references, query));
       }
     }
@@ -105,12 +107,13 @@ TEST(LookAhead, RepeatsAreLeftOutAsLineByLineReadingLeavesThemOut) {
 }
 
 TEST(LookAhead, TopicSearchReportsWhatLineByLineReadingGives) {
+  HostSystem host;
   for (const ReadPath& path : ReadPaths) {
     for (unsigned seed = 1; seed <= 6; ++seed) {
       const std::string index = MixedIndex(300 * 1024, seed);
       const std::vector<std::string> expected = TopicResults(index, "07");
       ASSERT_FALSE(expected.empty());
-      EXPECT_EQ(ReportBody(RunSearch(index, "t07\r", path.make().get())), Joined(expected))
+      EXPECT_EQ(ReportBody(RunSearch(index, "t07\r", path.make(host).get())), Joined(expected))
           << path.name << " seed " << seed;
     }
   }
@@ -147,13 +150,14 @@ TEST(LookAhead, LineEndsCodesAndCtrlZAcrossWindowEdges) {
       {"the code across", "01 LAST NEXT\r\n0", "7 AFTER NEXT\r\n"},
       {"the query across", "07 LAST NE", "XT\r\n07 AFTER\r\n"},
   };
+  HostSystem host;
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     const std::string index = AtPageEdge(c.before, c.after);
-    WindowedSystem strings(1);
+    WindowedSystem strings(host, 1);
     EXPECT_EQ(ReportBody(RunSearch(index, "sNEXT\r", &strings)), Body(StringResults(index, "NEXT").references, "NEXT"));
     EXPECT_GE(strings.maps, 2);
-    WindowedSystem topics(1);
+    WindowedSystem topics(host, 1);
     EXPECT_EQ(ReportBody(RunSearch(index, "t07\r", &topics)), Body(TopicResults(index, "07"), "Hints and Kinks"));
   }
 }

@@ -16,6 +16,7 @@
 
 #include "channel/host_system.h"
 #include "console/break_flag.h"
+#include "support/read_paths.h"
 #include "support/session.h"
 
 namespace zok::testing {
@@ -485,9 +486,11 @@ TEST(MemoryDisk, CountsDescriptorsAndGivesUpWaitsWithAStopRequest) {
   EXPECT_TRUE(BreakRequested());
   ClearBreak();
   EXPECT_EQ(disk.givenUpWaits, 3);
-  disk.readLimit = 4;
-  EXPECT_EQ(disk.Read(3, bytes, sizeof bytes), 4);
-  EXPECT_EQ(disk.Read(3, bytes, sizeof bytes), 2);
+  ReadingSystem pieces(disk, 4);
+  const char* window = nullptr;
+  EXPECT_EQ(pieces.Map(3, 0, 6, window), -ENODEV);
+  EXPECT_EQ(pieces.Read(3, bytes, sizeof bytes), 4);
+  EXPECT_EQ(pieces.Read(3, bytes, sizeof bytes), 2);
   EXPECT_EQ(disk.Spool(4), 0);
   EXPECT_EQ(disk.jobs.size(), 1u);
 }

@@ -66,9 +66,9 @@ TEST(ReadWindows, LinesAndBytesAfterACtrlZAreThoseOfReadingIntoTheBuffer) {
   for (const std::size_t at : {std::size_t{10}, page, 3 * page + 7, lines.size()}) {
     std::string bytes = lines;
     bytes.insert(at, "\x1a");
-    ReadingSystem blocks;
-    WindowedSystem pages(1);
     HostSystem host;
+    ReadingSystem blocks(host);
+    WindowedSystem pages(host, 1);
     for (System* system : {static_cast<System*>(&blocks), static_cast<System*>(&pages), static_cast<System*>(&host)}) {
       SCOPED_TRACE("Ctrl-Z at " + std::to_string(at) +
                    (system == &blocks ? " blocks" : system == &pages ? " pages" : " host"));
@@ -91,7 +91,8 @@ TEST(ReadWindows, AFileCutShortUnderItsWindowReadsAsZerosToTheWindowEnd) {
   // of ending the program, and the next window finds the new end.
   const std::size_t page = WindowedSystem::PageSize();
   const std::string bytes = VaryingLines(200).substr(0, 3 * page);
-  WindowedSystem system(3);
+  HostSystem host;
+  WindowedSystem system(host, 3);
   WindowRig rig(system);
   rig.Open(bytes);
   Text255 first;
@@ -106,8 +107,9 @@ TEST(ReadWindows, AFileCutShortUnderItsWindowReadsAsZerosToTheWindowEnd) {
 
 TEST(ReadWindows, AFileNotMappedFromItsStartIsReadAndALaterWindowThatFailsIsAReadFault) {
   const std::string bytes = VaryingLines(200);
+  HostSystem host;
   {
-    WindowedSystem system(1);
+    WindowedSystem system(host, 1);
     system.failingMap = 1;
     WindowRig rig(system);
     rig.Open(bytes);
@@ -115,7 +117,7 @@ TEST(ReadWindows, AFileNotMappedFromItsStartIsReadAndALaterWindowThatFailsIsARea
     EXPECT_EQ(rig.io().LastIOResult(), 0);
     EXPECT_EQ(system.maps, 1);
   }
-  WindowedSystem system(1);
+  WindowedSystem system(host, 1);
   system.failingMap = 3;
   WindowRig rig(system);
   rig.Open(bytes);

@@ -568,7 +568,8 @@ TEST(SearchPass, ANewSearchModeStartsTheReportAgain) {
 // The index file of a year goes away after the catalogue was made: its open
 // stops the program, and the report keeps what was written before.
 TEST(SearchPass, AYearWhoseIndexFileWentAwayStopsWithRunTimeError2) {
-  HookedSystem system;
+  HostSystem host;
+  HookedSystem system(host);
   int opens = 0;
   system.beforeOpen = [&](const std::string& path, int) {
     if (path == "ZOK1990" && ++opens == 2) std::filesystem::remove(path);  // the probe was the first

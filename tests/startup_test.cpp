@@ -337,7 +337,8 @@ TEST(DestinationQuestion, APathInAMissingDirectoryStopsWithRunTimeError3) {
 }
 
 TEST(DestinationQuestion, ADevicePathIsOpenedButNeverRemoved) {
-  HookedSystem system;
+  HostSystem host;
+  HookedSystem system(host);
   int opens = 0;
   std::vector<std::string> unlinked;
   system.beforeOpen = [&](const std::string& path, int) { opens += path == "/dev/null"; };

@@ -1,5 +1,6 @@
-// The real system calls with faults a test can switch on, and the printer
-// jobs that would go to the spooler kept instead of printed.
+// Faults a test can switch on in the calls of any system, files read and
+// never mapped, and the printer jobs that would go to the spooler kept
+// instead of printed.
 #pragma once
 
 #include <cstddef>
@@ -13,6 +14,8 @@ namespace zok::testing {
 
 class FaultSystem : public ReadingSystem {
  public:
+  using ReadingSystem::ReadingSystem;
+
   // Error numbers the calls fail with; 0 lets the real call run.
   int openError = 0;
   int readError = 0;

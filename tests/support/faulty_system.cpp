@@ -4,7 +4,7 @@
 
 namespace zok::testing {
 
-FaultySystem::FaultySystem(std::optional<Fault> fault) : fault_(std::move(fault)) {}
+FaultySystem::FaultySystem(System& next, std::optional<Fault> fault) : ReadingSystem(next), fault_(std::move(fault)) {}
 
 std::string FaultySystem::PathOf(int fd) const {
   const auto found = paths_.find(fd);
@@ -31,24 +31,24 @@ Result FaultySystem::Logged(Result result) {
 
 int FaultySystem::Open(const char* path, int flags, mode_t mode) {
   if (Select(CallKind::Open, path, flags)) return Logged(-fault_->error);
-  const int fd = Logged(HostSystem::Open(path, flags, mode));
+  const int fd = Logged(ReadingSystem::Open(path, flags, mode));
   if (fd >= 0) paths_[fd] = path;
   return fd;
 }
 
 long FaultySystem::Read(int fd, void* data, std::size_t size) {
   if (Select(CallKind::Read, PathOf(fd))) return Logged(static_cast<long>(-fault_->error));
-  return Logged(HostSystem::Read(fd, data, size));
+  return Logged(ReadingSystem::Read(fd, data, size));
 }
 
 long FaultySystem::ReadAt(int fd, void* data, std::size_t size, off_t offset) {
   if (Select(CallKind::Read, PathOf(fd))) return Logged(static_cast<long>(-fault_->error));
-  return Logged(HostSystem::ReadAt(fd, data, size, offset));
+  return Logged(ReadingSystem::ReadAt(fd, data, size, offset));
 }
 
 long FaultySystem::Write(int fd, const void* data, std::size_t size) {
-  if (!Select(CallKind::Write, PathOf(fd))) return Logged(HostSystem::Write(fd, data, size));
-  if (fault_->shortWrite) return Logged(HostSystem::Write(fd, data, size > 0 ? size - 1 : 0));
+  if (!Select(CallKind::Write, PathOf(fd))) return Logged(ReadingSystem::Write(fd, data, size));
+  if (fault_->shortWrite) return Logged(ReadingSystem::Write(fd, data, size > 0 ? size - 1 : 0));
   return Logged(static_cast<long>(-fault_->error));
 }
 
@@ -56,7 +56,7 @@ long FaultySystem::Write(int fd, const void* data, std::size_t size) {
 int FaultySystem::Close(int fd) {
   const bool fails = Select(CallKind::Close, PathOf(fd));
   paths_.erase(fd);
-  const int closed = HostSystem::Close(fd);
+  const int closed = ReadingSystem::Close(fd);
   return Logged(fails ? -fault_->error : closed);
 }
 

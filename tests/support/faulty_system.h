@@ -38,8 +38,8 @@ struct CallRecord {
 
 class FaultySystem final : public ReadingSystem {
  public:
-  // Without a fault the calls only go to the log.
-  explicit FaultySystem(std::optional<Fault> fault);
+  // Without a fault the calls only go to the log; files are read, never mapped.
+  FaultySystem(System& next, std::optional<Fault> fault);
 
   // True once the chosen call was made (and hit).
   bool Hit() const { return hit_; }

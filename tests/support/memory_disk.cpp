@@ -386,8 +386,7 @@ long MemoryDisk::Read(int fd, void* data, std::size_t size) {
   }
   if (!node.File()) return 0;
   const auto at = static_cast<std::size_t>(file->offset);
-  std::size_t n = at < node.bytes.size() ? std::min(size, node.bytes.size() - at) : 0;
-  if (readLimit != 0) n = std::min(n, readLimit);
+  const std::size_t n = at < node.bytes.size() ? std::min(size, node.bytes.size() - at) : 0;
   std::memcpy(data, node.bytes.data() + at, n);
   file->offset += static_cast<off_t>(n);
   return static_cast<long>(n);

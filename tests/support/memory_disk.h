@@ -63,8 +63,6 @@ class MemoryDisk : public System {
   int givenUpWaits = 0;
   // How many bytes a FIFO holds, as the host's pipes by default.
   std::size_t pipeCapacity = 65536;
-  // The most bytes one read of a file returns; 0 for no limit.
-  std::size_t readLimit = 0;
   // Every job handed to the spooler, in order; spoolError fails each hand-over.
   std::vector<std::string> jobs;
   int spoolError = 0;

@@ -24,7 +24,8 @@ class StepRig {
 
   ScratchFolder folder;
   ScriptedTerminal keys;
-  FaultSystem system;
+  HostSystem host;
+  FaultSystem system{host};
 
   Io& io() { return context_->io; }
   Console& console() { return context_->console; }
