@@ -58,6 +58,8 @@
 #include "harness.h"
 #include "report_layout.h"
 #include "program/context.h"
+#include "support/fault_injector.h"
+#include "support/job_catcher.h"
 #include "support/memory_disk.h"
 #include "support/run_time_error_line.h"
 
@@ -74,66 +76,20 @@ constexpr std::size_t PipeCapacity = 512;
 // year in five.
 constexpr long MostYearsInAPass = 52;
 
-enum class CallKind : std::uint8_t { Open, Read, Write, Close };
+constexpr int FaultErrors[] = {EIO, ENOSPC, EACCES, EMFILE, EROFS};
 
-struct Fault {
-  CallKind kind = CallKind::Open;
-  int effect = 0;  // 0 nothing, 1 to 5 an error, 6 a short write, 7 a Ctrl-Break
-  int nth = 1;
-  bool pipeHeldOpen = false;
-};
-
-constexpr int ShortWrite = 6;
-constexpr int BreakDuringCall = 7;
-constexpr int FaultErrors[] = {0, EIO, ENOSPC, EACCES, EMFILE, EROFS};
-
-// The disk of one session: one call may fail, reads are counted, and every
-// file opened for writing is noted.
-class SessionDisk final : public testing::MemoryDisk {
- public:
-  explicit SessionDisk(Fault fault) : fault_(fault) { pipeCapacity = PipeCapacity; }
-
-  int Open(const char* path, int flags, mode_t mode) override {
-    if (Hit(CallKind::Open)) return -FaultError();
-    const int fd = MemoryDisk::Open(path, flags, mode);
-    if (fd >= 0 && (flags & O_ACCMODE) != O_RDONLY) written.insert(path);
-    return fd;
-  }
-  long Read(int fd, void* data, std::size_t size) override {
-    ++reads;
-    return Hit(CallKind::Read) ? -FaultError() : MemoryDisk::Read(fd, data, size);
-  }
-  long ReadAt(int fd, void* data, std::size_t size, off_t offset) override {
-    return Hit(CallKind::Read) ? -FaultError() : MemoryDisk::ReadAt(fd, data, size, offset);
-  }
-  long Write(int fd, const void* data, std::size_t size) override {
-    if (!Hit(CallKind::Write)) return MemoryDisk::Write(fd, data, size);
-    if (fault_.effect != ShortWrite) return -FaultError();
-    return size == 0 ? 0 : MemoryDisk::Write(fd, data, size - 1);
-  }
-  int Close(int fd) override {
-    const bool hit = Hit(CallKind::Close);
-    const int closed = MemoryDisk::Close(fd);
-    // A failed close lets the descriptor go all the same, as on the host.
-    return hit && closed == 0 ? -FaultError() : closed;
-  }
-
-  long reads = 0;
-  std::set<std::string> written;
-
- private:
-  // True when this call is the one that fails; a Ctrl-Break lets it run.
-  bool Hit(CallKind kind) {
-    if (fault_.effect == 0 || kind != fault_.kind || ++calls_ != fault_.nth) return false;
-    if (fault_.effect != BreakDuringCall) return true;
-    RequestBreak();
-    return false;
-  }
-  int FaultError() const { return fault_.effect < ShortWrite ? FaultErrors[fault_.effect] : EIO; }
-
-  Fault fault_;
-  int calls_ = 0;
-};
+// The fault of byte 1, if it makes one, and whether PIPE is held open.
+std::optional<testing::Fault> TakeFault(std::string_view& data, bool& pipeHeldOpen) {
+  const std::uint8_t chosen = Take(data);
+  pipeHeldOpen = (chosen & 32) != 0;
+  testing::Fault fault{.kind = static_cast<testing::CallKind>(chosen & 3), .nth = Take(data) + 1};
+  const int effect = (chosen >> 2) & 7;
+  if (effect == 0) return std::nullopt;
+  if (effect == 6) fault.effect = testing::Effect::ShortWrite;
+  if (effect == 7) fault.effect = testing::Effect::CtrlBreak;
+  if (effect < 6) fault.error = FaultErrors[effect - 1];
+  return fault;
+}
 
 // The keys ran out: the normal end of a run here. Thrown before the
 // scripted terminal would build its message with the whole screen.
@@ -142,8 +98,8 @@ struct KeysUsedUp {};
 // Counts the work between two key waits and watches the cursor.
 class WatchedTerminal final : public Terminal {
  public:
-  WatchedTerminal(ScriptedTerminal& keys, const SessionDisk& disk, long showLimit, long readLimit)
-      : keys_(keys), disk_(disk), showLimit_(showLimit), readLimit_(readLimit) {}
+  WatchedTerminal(ScriptedTerminal& keys, const testing::FaultInjector& calls, long showLimit, long readLimit)
+      : keys_(keys), calls_(calls), showLimit_(showLimit), readLimit_(readLimit) {}
 
   bool KeyWaiting() override { return keys_.KeyWaiting(); }
   Keystroke WaitKey(const Screen& screen) override {
@@ -152,13 +108,13 @@ class WatchedTerminal final : public Terminal {
     if (BreakRequested()) return {3, 0};
     if (keys_.KeysLeft() == 0) throw KeysUsedUp{};
     shows_ = 0;
-    readsAtWait_ = disk_.reads;
+    readsAtWait_ = Reads();
     return keys_.WaitKey(screen);
   }
   void Show(const Screen& screen) override {
     CheckCursor(screen);
     if (++shows_ > showLimit_) Fail("the screen was shown too often without a key read");
-    if (disk_.reads - readsAtWait_ > readLimit_) Fail("a file was read too often without a key read");
+    if (Reads() - readsAtWait_ > readLimit_) Fail("a file was read too often without a key read");
   }
   void Bell() override {}
   void DiscardKeys() override { keys_.DiscardKeys(); }
@@ -174,23 +130,15 @@ class WatchedTerminal final : public Terminal {
       Fail("the cursor is off the screen");
   }
 
+  long Reads() const { return calls_.Calls(testing::CallKind::Read); }
+
   ScriptedTerminal& keys_;
-  const SessionDisk& disk_;
+  const testing::FaultInjector& calls_;
   long showLimit_;
   long readLimit_;
   long shows_ = 0;
   long readsAtWait_ = 0;
 };
-
-Fault TakeFault(std::string_view& data) {
-  const std::uint8_t chosen = Take(data);
-  Fault fault;
-  fault.kind = static_cast<CallKind>(chosen & 3);
-  fault.effect = (chosen >> 2) & 7;
-  fault.pipeHeldOpen = (chosen & 32) != 0;
-  fault.nth = Take(data) + 1;
-  return fault;
-}
 
 // One index file as the input makes it: its year, its name and its bytes.
 struct IndexFile {
@@ -254,10 +202,10 @@ std::string NameOf(std::uint8_t chosen, const std::vector<IndexFile>& files) {
 }
 
 // The rest of the folder; returns the printer's path (empty: the spooler).
-std::string MakeFolder(testing::MemoryDisk& disk, std::uint8_t folder, const Fault& fault, std::uint8_t printer,
+std::string MakeFolder(testing::MemoryDisk& disk, std::uint8_t folder, bool pipeHeldOpen, std::uint8_t printer,
                        const std::vector<IndexFile>& files) {
   if ((folder & 1) != 0) disk.AddDirectory("SUB");
-  if ((folder & 2) != 0) disk.AddFifo("PIPE", fault.pipeHeldOpen);
+  if ((folder & 2) != 0) disk.AddFifo("PIPE", pipeHeldOpen);
   if ((folder & 4) != 0) disk.AddDevice("NUL");
   if ((folder & 8) != 0) disk.AddDevice("FULL", ENOSPC);
   if ((folder & 16) != 0 && !files.empty()) {
@@ -265,7 +213,6 @@ std::string MakeFolder(testing::MemoryDisk& disk, std::uint8_t folder, const Fau
     disk.AddHardLink("HARD.LNK", files.front().name);
   }
   if ((folder & 32) != 0) disk.AddDirectory("LOCKED", 0555);
-  if ((folder & 64) != 0) disk.spoolError = EIO;
   if ((printer & 128) != 0) return "PIPE";
   if (printer != 0) return NameOf(printer & 31, files);
   return (folder & 128) != 0 ? "LPT.OUT" : "";
@@ -364,23 +311,33 @@ std::vector<IndexFile> FilesRead(System& disk, std::vector<IndexFile> files) {
   return files;
 }
 
+// The files that were opened for writing.
+std::set<std::string> Written(const testing::FaultInjector& calls) {
+  std::set<std::string> written;
+  for (const testing::CallRecord& call : calls.Log()) {
+    if (call.kind == testing::CallKind::Open && call.result >= 0 && (call.flags & O_ACCMODE) != O_RDONLY)
+      written.insert(call.path);
+  }
+  return written;
+}
+
 // Every file written but the printer's is a report. The printer's file
 // keeps what it got up to a stop, and may have been a report file too, by
 // another name (".\" before it); a job for the spooler is whole passes.
-void CheckDisk(SessionDisk& disk, const std::vector<IndexFile>& files, const std::string& printer,
-               const std::vector<ino_t>& found) {
+void CheckDisk(testing::MemoryDisk& disk, const testing::FaultInjector& calls, const std::vector<std::string>& jobs,
+               const std::vector<IndexFile>& files, const std::string& printer, const std::vector<ino_t>& found) {
   for (const IndexFile& file : files) {
     if (disk.FileBytes(file.name) != file.bytes) Fail("an index file changed");
   }
   if (FoundFiles(disk, files) != found) Fail("a year's name finds another file than its index file");
   const References references = ReferencesOf(files);
   const ino_t printerFile = printer.empty() ? 0 : InodeAt(disk, printer);
-  for (const std::string& path : disk.written) {
+  for (const std::string& path : Written(calls)) {
     const bool printed = path == printer || (printerFile != 0 && InodeAt(disk, path) == printerFile);
     const std::optional<std::string> report = printed ? std::nullopt : disk.FileBytes(path);
     if (report) CheckYears(*report, references, Output::ReportFile);
   }
-  for (const std::string& job : disk.jobs) CheckYears(job, references, Output::Printer);
+  for (const std::string& job : jobs) CheckYears(job, references, Output::Printer);
   if (disk.OpenDescriptors() != 0) Fail("a descriptor left open");
 }
 
@@ -398,11 +355,16 @@ void CheckBreakStop(const ProgramStop& stop, const Screen& screen) {
 void RunSession(std::string_view data) {
   ClearBreak();
   const std::uint8_t folder = Take(data);
-  const Fault fault = TakeFault(data);
+  bool pipeHeldOpen = false;
+  const std::optional<testing::Fault> fault = TakeFault(data, pipeHeldOpen);
   const std::uint8_t printerName = Take(data);
-  SessionDisk disk(fault);
+  testing::MemoryDisk disk;
+  disk.pipeCapacity = PipeCapacity;
+  testing::JobCatcher spooler(disk);
+  testing::FaultInjector calls(spooler, fault);
+  if ((folder & 64) != 0) calls.Arm({.kind = testing::CallKind::Spool, .nth = testing::EveryCall});
   const std::vector<IndexFile> made = MakeIndexFiles(disk, data);
-  const std::string printer = MakeFolder(disk, folder, fault, printerName, made);
+  const std::string printer = MakeFolder(disk, folder, pipeHeldOpen, printerName, made);
   const std::vector<IndexFile> files = FilesRead(disk, made);
   const std::vector<ino_t> found = FoundFiles(disk, files);
   std::size_t largest = 0;
@@ -410,10 +372,11 @@ void RunSession(std::string_view data) {
   ScriptedTerminal keys;
   TypeKeys(keys, data, made);
   // Every year of a pass: each line of its file is read, shown and erased;
-  // a file of n bytes has at most n + 1 lines and takes at most three reads.
-  WatchedTerminal terminal(keys, disk, MostYearsInAPass * (3 * (static_cast<long>(largest) + 1) + 16) + 512,
-                           MostYearsInAPass * 3 + 32);
-  Context& context = FreshContext(terminal, disk, Settings{printer, 7});
+  // a file of n bytes has at most n + 1 lines and takes at most three reads,
+  // and a report appended to has its end read back once.
+  WatchedTerminal terminal(keys, calls, MostYearsInAPass * (3 * (static_cast<long>(largest) + 1) + 16) + 512,
+                           MostYearsInAPass * 4 + 32);
+  Context& context = FreshContext(terminal, calls, Settings{printer, 7});
   try {
     const ProgramStop stop = RunProgram(context);
     CheckStop(stop, context.state);
@@ -423,7 +386,7 @@ void RunSession(std::string_view data) {
     if (disk.givenUpWaits != 0) Fail("a wait given up for a stop request, and the program went on");
   }
   CloseFiles(disk, context.state);
-  CheckDisk(disk, files, printer, found);
+  CheckDisk(disk, calls, spooler.jobs, files, printer, found);
 }
 
 }  // namespace

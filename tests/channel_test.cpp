@@ -470,14 +470,14 @@ TEST_F(ChannelTest, SystemFailuresMapToResultCodes) {
                {ENOENT, 2}, {ENOTDIR, 3}, {EROFS, 150}, {EXDEV, 162}};
   for (const auto& c : cases) {
     for (Opening opening : {Opening::Reading, Opening::Writing, Opening::Appending}) {
-      rig.system.openError = c.error;
+      rig.faults.Arm({.kind = CallKind::Open, .nth = EveryCall, .error = c.error});
       io.BindChannel(s.ReportFile, "data.txt");
       Open(io, s.ReportFile, opening);
       EXPECT_EQ(io.LastIOResult(), c.code) << "errno " << c.error << " " << static_cast<int>(opening);
       EXPECT_EQ(s.ReportFile.mode, ChannelMode::Closed);
+      rig.faults.Disarm();
     }
   }
-  rig.system.openError = 0;
   EXPECT_EQ(rig.folder.Read("data.txt"), "LINE\r\n");
 }
 
@@ -491,9 +491,9 @@ TEST_F(ChannelTest, ReadFailureGivesCode154) {
   };
   for (const auto& step : steps) {
     TextChannel& file = OpenFileHolding("LINE\r\n");
-    rig.system.readError = EIO;
+    rig.faults.Arm({.kind = CallKind::Read, .nth = EveryCall});
     step(io, file);
-    rig.system.readError = 0;
+    rig.faults.Disarm();
     EXPECT_EQ(io.LastIOResult(), Code::ReadFault);
     io.CloseChannel(file);
   }
@@ -504,17 +504,17 @@ TEST_F(ChannelTest, WriteFailuresOfADiskFile) {
     int error;
     std::size_t limit;
     std::uint16_t code;
-  } cases[] = {{EIO, SIZE_MAX, 160}, {ENOSPC, SIZE_MAX, 101}, {0, 3, 101}, {EROFS, SIZE_MAX, 150}};
+  } cases[] = {{EIO, 0, 160}, {ENOSPC, 0, 101}, {0, 3, 101}, {EROFS, 0, 150}};
   for (const auto& c : cases) {
     io.BindChannel(s.ReportFile, "report.txt");
     io.OpenForWriting(s.ReportFile);
     io.WriteText(s.ReportFile, "RESULT");
     io.EndLine(s.ReportFile);
-    rig.system.writeError = c.error;
-    rig.system.writeLimit = c.limit;
+    rig.faults.Arm(c.error != 0 ? Fault{.kind = CallKind::Write, .nth = EveryCall, .error = c.error}
+                                : Fault{.kind = CallKind::Write, .nth = EveryCall, .effect = Effect::WriteLimit,
+                                        .bytes = c.limit});
     io.CloseChannel(s.ReportFile);  // a disk file passes its bytes on here
-    rig.system.writeError = 0;
-    rig.system.writeLimit = SIZE_MAX;
+    rig.faults.Disarm();
     EXPECT_EQ(io.LastIOResult(), c.code) << c.error << " " << c.limit;
     EXPECT_EQ(s.ReportFile.mode, ChannelMode::Closed);
   }
@@ -537,11 +537,11 @@ TEST_F(ChannelTest, FullDeviceFailsAtTheWriteStep) {
 TEST_F(ChannelTest, ADeviceTakingFewerBytesIsNotFailing) {
   io.BindChannel(s.ReportFile, "/dev/null");
   io.OpenForWriting(s.ReportFile);
-  rig.system.writeLimit = 2;
+  rig.faults.Arm({.kind = CallKind::Write, .nth = EveryCall, .effect = Effect::WriteLimit, .bytes = 2});
   io.WriteText(s.ReportFile, "RESULT");
   io.EndLine(s.ReportFile);
   io.CloseChannel(s.ReportFile);
-  rig.system.writeLimit = SIZE_MAX;
+  rig.faults.Disarm();
   EXPECT_EQ(io.LastIOResult(), 0);
 }
 

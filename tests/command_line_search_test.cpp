@@ -11,7 +11,8 @@
 #include <vector>
 
 #include "driver/driver.h"
-#include "support/faulty_system.h"
+#include "support/fault_injector.h"
+#include "support/read_paths.h"
 #include "support/scenario.h"
 #include "support/session.h"
 
@@ -257,7 +258,8 @@ TEST(CommandLineSearch, AFailureNamesTheFileAndItsCodeAfterTheWholeLinesWritten)
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
   // 1995 is searched first and whole; reading 1990 fails.
   HostSystem host;
-  FaultySystem faulty(host, Fault{CallKind::Read, "ZOK1990", 1, EIO});
+  ReadingSystem blocks(host);
+  FaultInjector faulty(blocks, Fault{.kind = CallKind::Read, .pathPart = "ZOK1990"});
   const Outcome run = CommandLine({"-t", "07", "-y", "1990 1995"}, &faulty);
   EXPECT_TRUE(faulty.Hit());
   EXPECT_EQ(run.status, 2);

@@ -12,7 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "support/faulty_system.h"
+#include "support/fault_injector.h"
+#include "support/read_paths.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
 
@@ -68,7 +69,8 @@ struct Outcome {
 // A topic search of all years, then the exit.
 Outcome RunSession(const Files& files, const Destination& destination, std::optional<Fault> fault) {
   HostSystem host;
-  FaultySystem system(host, fault);
+  ReadingSystem blocks(host);
+  FaultInjector system(blocks, fault);
   Session session(files, &system);
   session.settings.printerPath = std::string(Printer);
   session.keys.Type("  " + destination.keys + "t01\r\re");
@@ -95,7 +97,7 @@ bool Reads(const CallRecord& call) {
 // whatever the cause.
 int ExpectedCode(const Fault& fault, const CallRecord& call, bool printer) {
   if (printer) return 160;
-  if (fault.shortWrite) return 101;
+  if (fault.effect == Effect::ShortWrite) return 101;
   switch (fault.error) {
     case ENOENT:
       return 2;
@@ -137,7 +139,7 @@ int YearsFinished(const std::vector<CallRecord>& log) {
   int years = 0;
   bool inYear = false;
   for (const CallRecord& call : log) {
-    if (call.path.find(Report) != std::string::npos && !call.failed) {
+    if (call.path.find(Report) != std::string::npos && call.result >= 0) {
       if (call.kind == CallKind::Open) inYear = Appends(call);
       if (call.kind == CallKind::Close && inYear) {
         ++years;
@@ -174,8 +176,9 @@ std::string PrintedLines(const std::string& output, int lines) {
 
 std::string Describe(const Destination& destination, const Fault& fault) {
   static const char* const Kinds[] = {"open", "read", "write", "close"};
-  const std::string what = fault.pressBreak ? "Ctrl-Break" : fault.shortWrite ? "short write"
-                                                                            : std::to_string(fault.error);
+  const std::string what = fault.effect == Effect::CtrlBreak    ? "Ctrl-Break"
+                           : fault.effect == Effect::ShortWrite ? "short write"
+                                                                : std::to_string(fault.error);
   return destination.name + ": " + what + " at " + Kinds[static_cast<int>(fault.kind)] + " " +
          std::to_string(fault.nth) + " of " + fault.pathPart;
 }
@@ -213,7 +216,7 @@ bool CheckRun(Baselines& baselines, const Destination& destination, const Fault&
   EXPECT_TRUE(run.terminalGivenBack);
   const CallRecord& call = InjectedCall(run.log);
   const std::string& full = baselines.All().output;
-  if (!fault.pressBreak && IsProbe(run.log)) {
+  if (fault.effect != Effect::CtrlBreak && IsProbe(run.log)) {
     // A year whose file cannot be opened at start-up is simply not there.
     const Outcome& without = baselines.Without(call.path);
     EXPECT_EQ(run.stop.exitCode, 0) << run.stop.message;
@@ -221,13 +224,13 @@ bool CheckRun(Baselines& baselines, const Destination& destination, const Fault&
     return true;
   }
   const bool printerFault = call.path.find(Printer) != std::string::npos;
-  if (printerFault && fault.shortWrite) {
+  if (printerFault && fault.effect == Effect::ShortWrite) {
     // A device that takes fewer bytes is not failing: it gets the rest after them.
     EXPECT_EQ(run.stop.exitCode, 0) << run.stop.message;
     EXPECT_EQ(run.output, full);
     return true;
   }
-  if (fault.pressBreak) {
+  if (fault.effect == Effect::CtrlBreak) {
     EXPECT_EQ(run.stop.exitCode, 255);
     EXPECT_EQ(run.stop.message, "");
   } else {
@@ -251,21 +254,9 @@ struct FaultCase {
   std::vector<Fault> variants;  // error, short write or Ctrl-Break; nth is counted
 };
 
-Fault Error(int error) {
-  Fault fault;
-  fault.error = error;
-  return fault;
-}
-Fault ShortWrite() {
-  Fault fault;
-  fault.shortWrite = true;
-  return fault;
-}
-Fault CtrlBreak() {
-  Fault fault;
-  fault.pressBreak = true;
-  return fault;
-}
+Fault Error(int error) { return {.error = error}; }
+Fault ShortWrite() { return {.effect = Effect::ShortWrite}; }
+Fault CtrlBreak() { return {.effect = Effect::CtrlBreak}; }
 
 std::vector<FaultCase> Cases() {
   const std::vector<Fault> openFaults = {Error(ENOENT), Error(EACCES), Error(ENOSPC), Error(EIO)};
@@ -333,9 +324,10 @@ TEST(FaultInjection, UnfinishedLargeYearIsTakenBack) {
   for (const CallRecord& call : full.log)
     reportWrites += call.kind == CallKind::Write && call.path == Report ? 1 : 0;
   const std::vector<LargeCase> cases = {
-      {"read error", Fault{CallKind::Read, "ZOK1990", 3, EIO}, 154, 154},
-      {"disk full", Fault{CallKind::Write, std::string(Report), reportWrites - 1, ENOSPC}, 101, 101},
-      {"Ctrl-Break", Fault{CallKind::Read, "ZOK1990", 3, 0, false, true}, 255, 0},
+      {"read error", {.kind = CallKind::Read, .pathPart = "ZOK1990", .nth = 3}, 154, 154},
+      {"disk full", {.kind = CallKind::Write, .pathPart = std::string(Report), .nth = reportWrites - 1, .error = ENOSPC},
+       101, 101},
+      {"Ctrl-Break", {.kind = CallKind::Read, .pathPart = "ZOK1990", .nth = 3, .effect = Effect::CtrlBreak}, 255, 0},
   };
   for (const LargeCase& large : cases) {
     SCOPED_TRACE(large.name);

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "support/faulty_system.h"
+#include "support/fault_injector.h"
 #include "support/hooked_system.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
@@ -165,7 +165,7 @@ TEST(IndexFileThatFailsToOpen, IsKeptFromWritingAllTheSame) {
   for (const bool printer : {false, true}) {
     SCOPED_TRACE(printer ? "printer" : "report");
     HostSystem host;
-    FaultySystem system(host, Fault{CallKind::Open, "ZOK1990", 1, EMFILE});
+    FaultInjector system(host, Fault{.kind = CallKind::Open, .pathPart = "ZOK1990", .error = EMFILE});
     Session session({}, &system);
     Fill(session.folder);
     if (printer) session.settings.printerPath = "ZOK1990";

@@ -16,6 +16,7 @@
 
 #include "channel/host_system.h"
 #include "console/break_flag.h"
+#include "support/job_catcher.h"
 #include "support/read_paths.h"
 #include "support/session.h"
 
@@ -491,8 +492,10 @@ TEST(MemoryDisk, CountsDescriptorsAndGivesUpWaitsWithAStopRequest) {
   EXPECT_EQ(pieces.Map(3, 0, 6, window), -ENODEV);
   EXPECT_EQ(pieces.Read(3, bytes, sizeof bytes), 4);
   EXPECT_EQ(pieces.Read(3, bytes, sizeof bytes), 2);
-  EXPECT_EQ(disk.Spool(4), 0);
-  EXPECT_EQ(disk.jobs.size(), 1u);
+  EXPECT_EQ(disk.Spool(4), -ENOENT);
+  JobCatcher spooler(disk);
+  EXPECT_EQ(spooler.Spool(4), 0);
+  EXPECT_EQ(spooler.jobs, std::vector<std::string>{""});
 }
 
 }  // namespace

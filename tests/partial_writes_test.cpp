@@ -24,14 +24,15 @@ std::string PrintAll(StepRig& rig) {
 // on the spooler's job and on a printer file alike: a byte lost there was a
 // line end lost in the printout, with no failure shown.
 TEST(PartialWrites, ThePrinterGetsEveryByte) {
+  const Fault fewBytes{.kind = CallKind::Write, .nth = EveryCall, .effect = Effect::WriteLimit, .bytes = 5};
   StepRig spooled;
-  spooled.system.writeLimit = 5;
+  spooled.faults.Arm(fewBytes);
   const std::string bytes = PrintAll(spooled);
-  ASSERT_EQ(spooled.system.jobs.size(), 1u);
-  EXPECT_EQ(spooled.system.jobs.front(), bytes);
+  ASSERT_EQ(spooled.spooler.jobs.size(), 1u);
+  EXPECT_EQ(spooled.spooler.jobs.front(), bytes);
 
   StepRig filed("printer.out");
-  filed.system.writeLimit = 5;
+  filed.faults.Arm(fewBytes);
   PrintAll(filed);
   EXPECT_EQ(filed.folder.Read("printer.out"), bytes);
 }
@@ -39,7 +40,7 @@ TEST(PartialWrites, ThePrinterGetsEveryByte) {
 TEST(PartialWrites, APrinterThatTakesNothingFailsTheStepWith160) {
   for (const std::string printer : {"", "printer.out"}) {
     StepRig rig(printer);
-    rig.system.writeLimit = 0;
+    rig.faults.Arm({.kind = CallKind::Write, .nth = EveryCall, .effect = Effect::WriteLimit, .bytes = 0});
     rig.io().WriteText(rig.state().Printer, "HEADER");
     rig.io().EndLine(rig.state().Printer);
     EXPECT_EQ(rig.io().LastIOResult(), Code::WriteFault) << printer;

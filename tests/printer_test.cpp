@@ -41,8 +41,8 @@ TEST(PrinterToAFile, JobsArriveWholeAndInOrder) {
   rig.io().EndPrinterJob(rig.state().Printer);
   rig.io().CheckIO();
   EXPECT_EQ(rig.folder.Read("printer.out"), Joined(first) + Joined(second));
-  EXPECT_EQ(rig.system.tempFiles, 0);
-  EXPECT_TRUE(rig.system.jobs.empty());
+  EXPECT_EQ(rig.faults.Calls(CallKind::TempFile), 0);
+  EXPECT_TRUE(rig.spooler.jobs.empty());
 }
 
 TEST(PrinterToAFile, UnreachablePrinterFailsTheWriteStepWith160) {
@@ -62,44 +62,43 @@ TEST(PrinterToTheSpooler, OneJobPerPassHandedOverAtItsEnd) {
   std::vector<std::string> big;
   for (int i = 0; i < 1200; ++i) big.push_back(std::string(70, static_cast<char>('A' + i % 26)));
   PrintLines(rig, first);
-  EXPECT_EQ(rig.system.tempFiles, 1);
-  EXPECT_TRUE(rig.system.jobs.empty());
+  EXPECT_EQ(rig.faults.Calls(CallKind::TempFile), 1);
+  EXPECT_TRUE(rig.spooler.jobs.empty());
   rig.io().EndPrinterJob(rig.state().Printer);
   PrintLines(rig, big);  // larger than the channel's buffer
   rig.io().EndPrinterJob(rig.state().Printer);
   rig.io().CheckIO();
-  EXPECT_EQ(rig.system.jobs, (std::vector<std::string>{Joined(first), Joined(big)}));
-  EXPECT_EQ(rig.system.tempFiles, 2);
+  EXPECT_EQ(rig.spooler.jobs, (std::vector<std::string>{Joined(first), Joined(big)}));
+  EXPECT_EQ(rig.faults.Calls(CallKind::TempFile), 2);
 }
 
 TEST(PrinterToTheSpooler, APassWithoutPrintingMakesNoJob) {
   StepRig rig;
   rig.io().EndPrinterJob(rig.state().Printer);
   EXPECT_EQ(rig.io().LastIOResult(), 0);
-  EXPECT_EQ(rig.system.tempFiles, 0);
-  EXPECT_TRUE(rig.system.jobs.empty());
+  EXPECT_EQ(rig.faults.Calls(CallKind::TempFile), 0);
+  EXPECT_TRUE(rig.spooler.jobs.empty());
 }
 
 TEST(PrinterToTheSpooler, FailingSpoolerGives160) {
   StepRig rig;
-  rig.system.spoolError = EIO;
+  rig.faults.Arm({.kind = CallKind::Spool});
   PrintLines(rig, {"HEADER"});
   rig.io().EndPrinterJob(rig.state().Printer);
   EXPECT_EQ(rig.io().LastIOResult(), Code::WriteFault);
 }
 
 TEST(PrinterToTheSpooler, JobThatCannotBeHeldGives160AtTheWriteStep) {
-  const struct {
-    int tempFileError;
-    int writeError;
-  } cases[] = {{ENOSPC, 0}, {EACCES, 0}, {0, ENOSPC}, {0, EIO}};
-  for (const auto& c : cases) {
+  const Fault cases[] = {{.kind = CallKind::TempFile, .nth = EveryCall, .error = ENOSPC},
+                         {.kind = CallKind::TempFile, .nth = EveryCall, .error = EACCES},
+                         {.kind = CallKind::Write, .nth = EveryCall, .error = ENOSPC},
+                         {.kind = CallKind::Write, .nth = EveryCall, .error = EIO}};
+  for (const Fault& fault : cases) {
     StepRig rig;
-    rig.system.tempFileError = c.tempFileError;
-    rig.system.writeError = c.writeError;
+    rig.faults.Arm(fault);
     rig.io().WriteText(rig.state().Printer, "HEADER");
     rig.io().EndLine(rig.state().Printer);
-    EXPECT_EQ(rig.io().LastIOResult(), Code::WriteFault) << c.tempFileError << " " << c.writeError;
+    EXPECT_EQ(rig.io().LastIOResult(), Code::WriteFault) << static_cast<int>(fault.kind) << " " << fault.error;
   }
 }
 

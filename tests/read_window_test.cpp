@@ -12,6 +12,7 @@
 #include "check/index_check.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
+#include "support/fault_injector.h"
 #include "support/line_model.h"
 #include "support/read_paths.h"
 #include "support/session.h"
@@ -108,17 +109,16 @@ TEST(ReadWindows, AFileCutShortUnderItsWindowReadsAsZerosToTheWindowEnd) {
 TEST(ReadWindows, AFileNotMappedFromItsStartIsReadAndALaterWindowThatFailsIsAReadFault) {
   const std::string bytes = VaryingLines(200);
   HostSystem host;
+  WindowedSystem windows(host, 1);
   {
-    WindowedSystem system(host, 1);
-    system.failingMap = 1;
+    FaultInjector system(windows, Fault{.kind = CallKind::Map});
     WindowRig rig(system);
     rig.Open(bytes);
     EXPECT_EQ(rig.ReadLines(), Lines(bytes));
     EXPECT_EQ(rig.io().LastIOResult(), 0);
-    EXPECT_EQ(system.maps, 1);
+    EXPECT_EQ(system.Calls(CallKind::Map), 1);
   }
-  WindowedSystem system(host, 1);
-  system.failingMap = 3;
+  FaultInjector system(windows, Fault{.kind = CallKind::Map, .nth = 3});
   WindowRig rig(system);
   rig.Open(bytes);
   const std::vector<std::string> lines = rig.ReadLines();

@@ -36,7 +36,7 @@ TEST(StopRequest, ACallGivenUpForAStopEndsTheProgramAsCtrlBreak) {
        [](StepRig& rig) {
          rig.io().BindChannel(rig.state().ReportFile, "/dev/null");
          rig.io().OpenForWriting(rig.state().ReportFile);
-         rig.system.writeError = EINTR;
+         rig.faults.Arm({.kind = CallKind::Write, .nth = EveryCall, .error = EINTR});
        },
        [](StepRig& rig) { rig.io().WriteLine(rig.state().ReportFile, "RESULT"); }},
       {"read",
@@ -44,7 +44,7 @@ TEST(StopRequest, ACallGivenUpForAStopEndsTheProgramAsCtrlBreak) {
          rig.folder.Write("ZOK1990", "01 A DIPOLE\r\n");
          rig.io().BindChannel(rig.state().IndexFile, "ZOK1990");
          rig.io().OpenForReading(rig.state().IndexFile);
-         rig.system.readError = EINTR;
+         rig.faults.Arm({.kind = CallKind::Read, .nth = EveryCall, .error = EINTR});
        },
        [](StepRig& rig) {
          Text255 line;
@@ -53,13 +53,13 @@ TEST(StopRequest, ACallGivenUpForAStopEndsTheProgramAsCtrlBreak) {
       {"open",
        [](StepRig& rig) {
          rig.io().BindChannel(rig.state().ReportFile, "report.txt");
-         rig.system.openError = EINTR;
+         rig.faults.Arm({.kind = CallKind::Open, .nth = EveryCall, .error = EINTR});
        },
        [](StepRig& rig) { rig.io().OpenForWriting(rig.state().ReportFile); }},
       {"spooler wait",
        [](StepRig& rig) {
          rig.io().WriteLine(rig.state().Printer, "RESULT");
-         rig.system.spoolError = EINTR;
+         rig.faults.Arm({.kind = CallKind::Spool, .nth = EveryCall, .error = EINTR});
        },
        [](StepRig& rig) { rig.io().EndPrinterJob(rig.state().Printer); }},
   };
@@ -91,7 +91,7 @@ TEST(StopRequest, APipeWithoutReaderIsAWriteFailureOfItsChannel) {
       rig.io().BindChannel(channel, "/dev/null");
       rig.io().OpenForWriting(channel);
     }
-    rig.system.writeError = EPIPE;
+    rig.faults.Arm({.kind = CallKind::Write, .nth = EveryCall, .error = EPIPE});
     const ProgramStop stop = StopOf([&] { rig.io().WriteLine(channel, "RESULT"); });
     EXPECT_TRUE(StoppedWithRunTimeError(stop, c.code));
   }

@@ -515,13 +515,9 @@ int MemoryDisk::Unlink(const char* path) {
 
 int MemoryDisk::TempFile() { return Allocate(MakeNode(S_IFREG | 0600), O_RDWR); }
 
-int MemoryDisk::Spool(int fd) {
-  OpenFile* file = Find(fd);
-  if (file == nullptr) return -EBADF;
-  if (spoolError != 0) return -spoolError;
-  jobs.push_back(file->node->File() ? file->node->bytes : std::string());
-  return 0;
-}
+// No spooler runs here, as on a host without lp on the path; a test that
+// prints puts a stand-in over the disk.
+int MemoryDisk::Spool(int fd) { return Find(fd) == nullptr ? -EBADF : -ENOENT; }
 
 // The checks in the order of the host's: the offset, the descriptor, the
 // size, then what the descriptor was opened for and what it names.

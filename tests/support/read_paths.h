@@ -39,13 +39,12 @@ class WindowedSystem final : public ForwardingSystem {
 
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
     next_ = next_ % pages_ + 1;
-    if (++maps == failingMap) return -EIO;
+    ++maps;
     const std::size_t most = next_ * pageSize_;
     return ForwardingSystem::Map(fd, offset, size < most ? size : most, data);
   }
-  // How many windows were asked for, and which of them fails (0: none).
+  // How many windows were asked for.
   int maps = 0;
-  int failingMap = 0;
 
  private:
   std::size_t pages_;

@@ -8,7 +8,7 @@ StepRig::StepRig(const std::string& printerPath) {
   ClearBreak();
   Settings settings;
   settings.printerPath = printerPath;
-  context_ = std::make_unique<Context>(keys, system, settings);
+  context_ = std::make_unique<Context>(keys, faults, settings);
   ProgramState& s = context_->state;
   context_->io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
   context_->io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
@@ -18,7 +18,7 @@ StepRig::StepRig(const std::string& printerPath) {
 StepRig::~StepRig() {
   ProgramState& s = context_->state;
   for (TextChannel* channel : {&s.Printer, &s.ReportFile, &s.IndexFile}) {
-    if (channel->fd >= 0) system.Close(channel->fd);
+    if (channel->fd >= 0) faults.Close(channel->fd);
   }
 }
 

@@ -1,6 +1,7 @@
 // Single channel steps in-process: a scratch folder as the current
-// directory, a scripted console, the real system calls (with faults on
-// request) and the program's channels, the console ones bound as at start.
+// directory, a scripted console, the real system calls (files read, never
+// mapped; printer jobs kept instead of printed; faults on request) and the
+// program's channels, the console ones bound as at start.
 #pragma once
 
 #include <functional>
@@ -9,7 +10,9 @@
 
 #include "console/scripted_terminal.h"
 #include "program/context.h"
-#include "support/fault_system.h"
+#include "support/fault_injector.h"
+#include "support/job_catcher.h"
+#include "support/read_paths.h"
 #include "support/session.h"
 
 namespace zok::testing {
@@ -25,7 +28,9 @@ class StepRig {
   ScratchFolder folder;
   ScriptedTerminal keys;
   HostSystem host;
-  FaultSystem system{host};
+  ReadingSystem blocks{host};
+  JobCatcher spooler{blocks};
+  FaultInjector faults{spooler};
 
   Io& io() { return context_->io; }
   Console& console() { return context_->console; }

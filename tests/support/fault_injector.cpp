@@ -1,0 +1,103 @@
+#include "support/fault_injector.h"
+
+#include <fcntl.h>
+
+#include <algorithm>
+
+#include "console/break_flag.h"
+
+namespace zok::testing {
+
+FaultInjector::FaultInjector(System& next, std::optional<Fault> fault) : ForwardingSystem(next) {
+  if (fault) Arm(*fault);
+}
+
+void FaultInjector::Arm(const Fault& fault) { armed_.push_back({fault}); }
+
+std::string FaultInjector::PathOf(int fd) const {
+  const auto found = paths_.find(fd);
+  return found != paths_.end() ? found->second : std::string();
+}
+
+const Fault* FaultInjector::Select(CallKind kind, const std::string& path, int flags, off_t offset) {
+  ++calls_[static_cast<std::size_t>(kind)];
+  log_.push_back({kind, path, flags, offset});
+  for (Armed& armed : armed_) {
+    const Fault& fault = armed.fault;
+    if (fault.kind != kind || path.find(fault.pathPart) == std::string::npos) continue;
+    ++armed.matches;
+    if (fault.nth != EveryCall && armed.matches != fault.nth) continue;
+    ++hits_;
+    log_.back().injected = true;
+    return &fault;
+  }
+  return nullptr;
+}
+
+template <typename Call>
+long FaultInjector::Run(const Fault* fault, Call call) {
+  if (fault != nullptr && fault->effect == Effect::CtrlBreak) RequestBreak();
+  const bool fails = fault != nullptr && fault->effect == Effect::Error;
+  const long result = fails ? -fault->error : static_cast<long>(call());
+  log_.back().result = result;
+  if (fault != nullptr && fault->effect == Effect::Cut) CutFile(log_.back().path, fault->bytes);
+  return result;
+}
+
+// As another program would: through a descriptor of its own, and only shorter.
+void FaultInjector::CutFile(const std::string& path, std::size_t length) {
+  const int fd = next().Open(path.c_str(), O_WRONLY, 0);
+  if (fd < 0) return;
+  struct stat info;
+  if (next().Status(fd, info) == 0 && static_cast<std::size_t>(info.st_size) > length)
+    next().Truncate(fd, static_cast<off_t>(length));
+  next().Close(fd);
+}
+
+int FaultInjector::Open(const char* path, int flags, mode_t mode) {
+  const Fault* fault = Select(CallKind::Open, path, flags);
+  const auto fd = static_cast<int>(Run(fault, [&] { return ForwardingSystem::Open(path, flags, mode); }));
+  if (fd >= 0) paths_[fd] = path;
+  return fd;
+}
+
+long FaultInjector::Read(int fd, void* data, std::size_t size) {
+  return Run(Select(CallKind::Read, PathOf(fd)), [&] { return ForwardingSystem::Read(fd, data, size); });
+}
+
+long FaultInjector::ReadAt(int fd, void* data, std::size_t size, off_t offset) {
+  return Run(Select(CallKind::Read, PathOf(fd)), [&] { return ForwardingSystem::ReadAt(fd, data, size, offset); });
+}
+
+long FaultInjector::Write(int fd, const void* data, std::size_t size) {
+  const Fault* fault = Select(CallKind::Write, PathOf(fd));
+  std::size_t stored = size;
+  if (fault != nullptr && fault->effect == Effect::ShortWrite) stored = size > 0 ? size - 1 : 0;
+  if (fault != nullptr && fault->effect == Effect::WriteLimit) stored = std::min(size, fault->bytes);
+  return Run(fault, [&] { return ForwardingSystem::Write(fd, data, stored); });
+}
+
+// A failing close still lets go of the descriptor, as the host's does.
+int FaultInjector::Close(int fd) {
+  const Fault* fault = Select(CallKind::Close, PathOf(fd));
+  paths_.erase(fd);
+  const int closed = ForwardingSystem::Close(fd);
+  return static_cast<int>(Run(fault, [&] { return closed; }));
+}
+
+long FaultInjector::Map(int fd, off_t offset, std::size_t size, const char*& data) {
+  return Run(Select(CallKind::Map, PathOf(fd), 0, offset),
+             [&] { return ForwardingSystem::Map(fd, offset, size, data); });
+}
+
+int FaultInjector::TempFile() {
+  const auto fd = static_cast<int>(Run(Select(CallKind::TempFile, ""), [&] { return ForwardingSystem::TempFile(); }));
+  if (fd >= 0) paths_[fd] = "";
+  return fd;
+}
+
+int FaultInjector::Spool(int fd) {
+  return static_cast<int>(Run(Select(CallKind::Spool, PathOf(fd)), [&] { return ForwardingSystem::Spool(fd); }));
+}
+
+}  // namespace zok::testing
