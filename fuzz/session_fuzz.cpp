@@ -279,14 +279,6 @@ void CheckYears(const std::string& text, const References& references, Output ou
   if (!WholeYears(lines, references, output)) Fail("a report or print job that holds more than whole years");
 }
 
-// A stop leaves the file channels to the operating system; the session is
-// over, so their descriptors are let go.
-void CloseFiles(System& system, ProgramState& s) {
-  for (TextChannel* channel : {&s.Printer, &s.ReportFile, &s.IndexFile}) {
-    if (channel->fd >= 0) system.Close(channel->fd);
-  }
-}
-
 ino_t InodeAt(System& disk, const std::string& path) {
   struct stat info;
   return disk.PathStatus(path.c_str(), info) == 0 ? info.st_ino : 0;
@@ -339,6 +331,7 @@ void CheckDisk(testing::MemoryDisk& disk, const testing::FaultInjector& calls, c
   }
   for (const std::string& job : jobs) CheckYears(job, references, Output::Printer);
   if (disk.OpenDescriptors() != 0) Fail("a descriptor left open");
+  if (disk.MappedWindows() != 0) Fail("a window left mapped");
 }
 
 // A wait given up for a stop request ends the program as the interrupt key
@@ -385,7 +378,9 @@ void RunSession(std::string_view data) {
   } catch (const KeysUsedUp&) {
     if (disk.givenUpWaits != 0) Fail("a wait given up for a stop request, and the program went on");
   }
-  CloseFiles(disk, context.state);
+  // A stop leaves the file channels to the operating system; the session is
+  // over, so their descriptors and windows are let go.
+  context.io.LetGoOfFiles();
   CheckDisk(disk, calls, spooler.jobs, files, printer, found);
 }
 

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/memory_disk.h"
 #include "support/run_time_error_line.h"
 #include "support/step_rig.h"
 
@@ -569,6 +570,44 @@ TEST_F(ChannelTest, KeyboardLinesAreCutToTheirTarget) {
   io.ReadLine(s.Keyboard, code);
   EXPECT_EQ(code.View(), "XY");
   EXPECT_EQ(io.LastIOResult(), 0);
+}
+
+// After a stop the channels still hold their files: letting go closes the
+// index file with its window, the report file and the printer's file, passes
+// on nothing they hold, and touches no channel that closed before.
+TEST(LettingGo, ClosesEveryFileAndWindowTheChannelsHold) {
+  MemoryDisk disk;
+  disk.AddFile("ZOK1990", "01 A DIPOLE\r\n01 A YAGI\r\n");
+  ScriptedTerminal keys;
+  Context context(keys, disk, Settings{"PRINTER.OUT"});
+  Io& io = context.io;
+  ProgramState& s = context.state;
+  io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
+  {
+    TextChannel gone;
+    io.BindChannel(gone, "ZOK1990");
+    io.OpenForReading(gone);
+    io.CloseChannel(gone);
+  }
+  io.BindChannel(s.IndexFile, "ZOK1990");
+  io.OpenForReading(s.IndexFile);
+  Text255 line;
+  io.ReadLine(s.IndexFile, line);
+  io.BindChannel(s.ReportFile, "REPORT.TXT");
+  io.OpenForWriting(s.ReportFile);
+  io.WriteText(s.ReportFile, line.View());
+  io.WriteLine(s.Printer, "HEADER");
+  ASSERT_EQ(io.LastIOResult(), 0);
+  ASSERT_EQ(disk.OpenDescriptors(), 3u);
+  ASSERT_EQ(disk.MappedWindows(), 1u);
+  io.LetGoOfFiles();
+  EXPECT_EQ(disk.OpenDescriptors(), 0u);
+  EXPECT_EQ(disk.MappedWindows(), 0u);
+  EXPECT_EQ(disk.FileBytes("REPORT.TXT"), "");
+  for (const TextChannel* channel : {&s.IndexFile, &s.ReportFile, &s.Printer}) {
+    EXPECT_EQ(channel->fd, -1);
+    EXPECT_EQ(channel->mode, ChannelMode::Closed);
+  }
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 // exactly the years finished before the fault.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <map>
@@ -78,10 +77,7 @@ Outcome RunSession(const Files& files, const Destination& destination, std::opti
   outcome.stop = session.Run();
   // A stop leaves the file channels to the operating system; here the
   // process goes on, so their descriptors are let go.
-  ProgramState& s = session.context().state;
-  for (TextChannel* channel : {&s.Printer, &s.ReportFile, &s.IndexFile}) {
-    if (channel->fd >= 0) ::close(channel->fd);
-  }
+  session.context().io.LetGoOfFiles();
   outcome.output = session.folder.Read(destination.output);
   outcome.terminalGivenBack = session.keys.Finished();
   outcome.hit = system.Hit();

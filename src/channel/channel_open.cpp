@@ -121,6 +121,7 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   channel.byWindows = operation == Operation::Read;
   channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
+  Track(channel);
   return true;
 }
 
@@ -173,6 +174,7 @@ void Io::CloseChannel(TextChannel& channel) {
   if (channel.fd < 0 || channel.OnConsole()) return;
   const int closed = channel.kind == TargetKind::Stream ? 0 : system_.Close(channel.fd);
   channel.fd = -1;
+  Track(channel);
   if (closed < 0) Fail(channel, ResultCodeFor(-closed, Operation::Close));
 }
 
@@ -214,6 +216,7 @@ void Io::TakeBackSince(TextChannel& channel, WriteMark mark) {
   }
   int fd = channel.fd;
   channel.fd = -1;
+  Track(channel);
   channel.mode = ChannelMode::Closed;
   channel.position = channel.end = 0;
   if (mark.offset >= 0 && fd < 0) {

@@ -116,6 +116,10 @@ class Io {
   void CheckIO(StepLocation where = StepLocation::Here());
   [[noreturn]] void StopProgram(int exitCode);
   [[noreturn]] void RunTimeError(std::uint16_t code, StepLocation where);
+  // After a stop, where the process goes on (a test, a fuzz input): lets go
+  // of every descriptor and window that the channels hold, passing nothing
+  // on and taking nothing back, and leaves those channels closed.
+  void LetGoOfFiles();
 
  private:
   bool OpenFile(TextChannel& channel, int flags, Operation operation);
@@ -146,6 +150,8 @@ class Io {
   bool OpenStream(TextChannel& channel, Operation operation);
   void WriteStream(const TextChannel& channel, const char* data, std::size_t size);
   bool WriteAll(const TextChannel& channel, const char* data, std::size_t size);
+  // Notes whether the channel holds a descriptor of its own now.
+  void Track(TextChannel& channel);
 
   Console& console_;
   System& system_;
@@ -162,6 +168,7 @@ class Io {
   int streamFd_ = -1;
   bool streamChecked_ = false;  // the stream was found to be no kept file
   StreamForm streamForm_;
+  std::vector<TextChannel*> holding_;  // the channels that hold a descriptor of their own
 };
 
 // The run-time error line for a code and a step's location.

@@ -15,6 +15,7 @@ bool Io::OpenPrinter(TextChannel& printer) {
     return false;
   }
   printer.fd = fd;
+  Track(printer);
   return true;
 }
 
@@ -25,6 +26,7 @@ void Io::EndPrinterJob(TextChannel& printer) {
   const int spooled = printerPath_.empty() ? system_.Spool(printer.fd) : 0;
   const int closed = system_.Close(printer.fd);
   printer.fd = -1;
+  Track(printer);
   // A stop while the spooler takes the job leaves the whole job to it.
   if (spooled < 0) {
     FailOn(printer, -spooled, Code::WriteFault);

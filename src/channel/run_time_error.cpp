@@ -46,6 +46,22 @@ void Io::CheckIO(StepLocation where) {
 
 void Io::StopProgram(int exitCode) { throw ProgramStop{exitCode, {}}; }
 
+void Io::Track(TextChannel& channel) {
+  std::erase(holding_, &channel);
+  if (channel.fd >= 0 && channel.kind != TargetKind::Stream) holding_.push_back(&channel);
+}
+
+void Io::LetGoOfFiles() {
+  for (TextChannel* channel : holding_) {
+    ReleaseWindow(*channel);
+    system_.Close(channel->fd);
+    channel->fd = -1;
+    channel->mode = ChannelMode::Closed;
+    channel->position = channel->end = 0;
+  }
+  holding_.clear();
+}
+
 void Io::RunTimeError(std::uint16_t code, StepLocation where) {
   throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where),
                     RunTimeErrorExplanation(code, failedFile_)};

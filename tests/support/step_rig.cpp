@@ -15,12 +15,7 @@ StepRig::StepRig(const std::string& printerPath) {
   context_->io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
 }
 
-StepRig::~StepRig() {
-  ProgramState& s = context_->state;
-  for (TextChannel* channel : {&s.Printer, &s.ReportFile, &s.IndexFile}) {
-    if (channel->fd >= 0) faults.Close(channel->fd);
-  }
-}
+StepRig::~StepRig() { context_->io.LetGoOfFiles(); }
 
 ProgramStop StopOf(const std::function<void()>& step) {
   try {
