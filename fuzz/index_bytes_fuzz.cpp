@@ -5,13 +5,19 @@
 //
 // Input: byte 0 chooses (bit 0) the topic search, (bit 1) the report file
 // rather than the monitor, (bit 2) lines read into a text of 80 rather than
-// 255; byte 1 is the most bytes one read of the file returns (0: no limit);
-// byte 2 gives the query's length (1 to 8), the query follows, then the two
-// characters of the topic code; the rest is the file.
+// 255, (bits 3-5) windows of at most that many pages, in turn one page more
+// (0: as the system maps them), (bit 6) a cut of the file while its lines
+// are read; byte 1 is the most bytes one read of the file returns (0: no
+// limit, the file is mapped); byte 2 gives the query's length (1 to 8); with
+// a cut two bytes follow: which read or window of the file it comes after
+// (from 1) and the length it leaves (8 bytes a unit); then the query, the two
+// characters of the topic code, and the rest is the file.
 //
-// The files live on the disk in memory; with --host-files (which libFuzzer
-// passes on) they live in a scratch folder on the host instead, so that the
-// real system calls are fuzzed too.
+// The files live on the disk in memory, in pages of 64 bytes so that a small
+// file has window edges; with --host-files (which libFuzzer passes on) they
+// live in a scratch folder on the host instead, so that the real system
+// calls are fuzzed too.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -21,10 +27,12 @@
 
 #include "channel/host_system.h"
 #include "console/scripted_terminal.h"
+#include "cut_file.h"
 #include "driver/driver.h"
 #include "fuzz_folder.h"
 #include "harness.h"
 #include "program/context.h"
+#include "support/fault_injector.h"
 #include "support/line_model.h"
 #include "support/memory_disk.h"
 #include "support/read_paths.h"
@@ -35,6 +43,7 @@ namespace {
 
 const std::string IndexName = "ZOK1990";
 const std::string ReportName = "REPORT.TXT";
+constexpr std::size_t MemoryPageSize = 64;
 
 // Where the index file and the report of one input live: the system holds
 // the index file and an empty report, and nothing else.
@@ -42,16 +51,21 @@ class InputFiles {
  public:
   virtual ~InputFiles() = default;
   virtual System& system() = 0;
+  virtual std::size_t PageSize() = 0;
+  virtual std::string Index() = 0;
   virtual std::string Report() = 0;
 };
 
 class MemoryFiles final : public InputFiles {
  public:
   explicit MemoryFiles(std::string_view index) {
+    disk_.pageSize = MemoryPageSize;
     disk_.AddFile(IndexName, index);
     disk_.AddFile(ReportName, "");
   }
   System& system() override { return disk_; }
+  std::size_t PageSize() override { return disk_.pageSize; }
+  std::string Index() override { return disk_.FileBytes(IndexName).value_or(""); }
   std::string Report() override { return disk_.FileBytes(ReportName).value_or(""); }
 
  private:
@@ -66,6 +80,8 @@ class HostFiles final : public InputFiles {
     WriteFile(ReportName, "");
   }
   System& system() override { return system_; }
+  std::size_t PageSize() override { return testing::WindowedSystem::PageSize(); }
+  std::string Index() override { return ReadFile(IndexName); }
   std::string Report() override { return ReadFile(ReportName); }
 
  private:
@@ -80,6 +96,10 @@ struct Input {
   bool toFile = false;
   std::size_t capacity = 255;
   std::size_t readLimit = 0;
+  std::size_t windowPages = 0;
+  bool cut = false;
+  int cutCall = 1;
+  std::size_t cutLength = 0;
   std::string query;
   std::string topicCode;
   std::string_view file;
@@ -91,9 +111,15 @@ bool Parse(std::string_view data, Input& input) {
   input.topic = (flags & 1) != 0;
   input.toFile = (flags & 2) != 0;
   input.capacity = (flags & 4) != 0 ? 80 : 255;
+  input.windowPages = (flags >> 3) & 7;
+  input.cut = (flags & 64) != 0;
   input.readLimit = static_cast<std::uint8_t>(data[1]);
   const std::size_t length = static_cast<std::uint8_t>(data[2]) % 8 + 1;
   data.remove_prefix(3);
+  if (input.cut) {
+    input.cutCall = Take(data) + 1;
+    input.cutLength = std::size_t{8} * Take(data);
+  }
   if (data.size() < length + 2) return false;
   for (char c : data.substr(0, length)) input.query += UpperChar(Typed(static_cast<std::uint8_t>(c)));
   for (char c : data.substr(length, 2)) input.topicCode += Typed(static_cast<std::uint8_t>(c));
@@ -101,15 +127,15 @@ bool Parse(std::string_view data, Input& input) {
   return true;
 }
 
-// The report of the search: the results of the line rules between the
-// year's header and its end.
-std::string ModelReport(const Input& input) {
+// The report of the search over the file's bytes: the results of the line
+// rules between the year's header and its end.
+std::string ModelReport(const Input& input, std::string_view file) {
   std::vector<std::string> results;
   bool completed = true;
   if (input.topic) {
-    results = testing::TopicResults(input.file, input.topicCode);
+    results = testing::TopicResults(file, input.topicCode);
   } else {
-    testing::StringFindings findings = testing::StringResults(input.file, input.query);
+    testing::StringFindings findings = testing::StringResults(file, input.query);
     results = std::move(findings.references);
     completed = findings.completed;
   }
@@ -127,25 +153,32 @@ void StartConsole(Context& context) {
   context.io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
 }
 
+// The lines of the index file as the searches read them, no more than most.
 template <std::size_t N>
-void CheckLinesRead(Context& context, const std::vector<std::string>& model) {
+std::vector<std::string> LinesRead(Context& context, std::size_t most) {
   Io& io = context.io;
   TextChannel& index = context.state.IndexFile;
   io.BindChannel(index, IndexName);
   io.OpenForReading(index);
   if (io.PendingResult() != 0) Fail("the index file does not open");
   BoundedText<N> line;
-  std::size_t count = 0;
+  std::vector<std::string> lines;
   while (!io.AtEndOfFile(index)) {
-    if (count == model.size()) Fail("more lines read than the file holds");
+    if (lines.size() == most) Fail("more lines read than the file holds");
     io.ReadLine(index, line);
     if (line.Length() > N) Fail("a line longer than its text");
-    if (line.View() != model[count]) Fail("a line differs from the line rules");
-    ++count;
+    lines.emplace_back(line.View());
   }
   if (io.PendingResult() != 0) Fail("reading failed");
-  if (count != model.size()) Fail("fewer lines read than the file holds");
   io.CloseChannel(index);
+  return lines;
+}
+
+template <std::size_t N>
+void CheckLinesRead(Context& context, const Input& input, const testing::FaultInjector& calls) {
+  const std::vector<std::string> lines = LinesRead<N>(context, input.file.size() + 1);
+  if (lines != testing::Lines(AsRead(input.file, calls.Log(), input.cutLength), N))
+    Fail("the lines differ from the line rules");
 }
 
 void SetQuery(ProgramState& s, const Input& input) {
@@ -167,20 +200,30 @@ void CheckReport(const std::string& report, const std::string& expected) {
 
 // With a read limit the file is handed over in pieces no larger than it, so
 // that line ends fall across the blocks of the channel; without one it is
-// mapped.
+// mapped, in windows whose edges fall everywhere where the input asks. The
+// cut comes while the lines are read; the search reads the file as it is
+// then.
 void Search(const Input& input, InputFiles& files) {
   testing::ReadingSystem pieces(files.system(), input.readLimit);
-  System& system = input.readLimit != 0 ? pieces : files.system();
-  const std::vector<std::string> lines = testing::Lines(input.file);
-  // The monitor pauses at most once per reported line, and once at the end.
-  ScriptedTerminal terminal(std::string(lines.size() + 1, ' '));
-  Context& context = FreshContext(terminal, system, Settings{"PRINTER.OUT", 7});
+  testing::WindowedSystem windows(files.system(), std::max<std::size_t>(input.windowPages, 1), files.PageSize());
+  testing::FaultInjector calls(input.readLimit != 0 ? pieces : input.windowPages != 0 ? windows : files.system());
+  if (input.cut)
+    calls.Arm({.kind = input.readLimit != 0 ? testing::CallKind::Read : testing::CallKind::Map,
+               .pathPart = IndexName, .nth = input.cutCall, .effect = testing::Effect::Cut,
+               .bytes = input.cutLength});
+  ScriptedTerminal terminal;
+  Context& context = FreshContext(terminal, calls, Settings{"PRINTER.OUT", 7});
   StartConsole(context);
   if (input.capacity == 80) {
-    CheckLinesRead<80>(context, testing::Lines(input.file, 80));
+    CheckLinesRead<80>(context, input, calls);
   } else {
-    CheckLinesRead<255>(context, lines);
+    CheckLinesRead<255>(context, input, calls);
   }
+  calls.Disarm();
+  const std::string file = files.Index();
+  const std::vector<std::string> lines = testing::Lines(file);
+  // The monitor pauses at most once per reported line, and once at the end.
+  terminal.Type(std::string(lines.size() + 1, ' '));
   SetQuery(context.state, input);
   try {
     SearchPass(context);
@@ -190,7 +233,7 @@ void Search(const Input& input, InputFiles& files) {
     Fail("the monitor paused more often than lines were reported");
   }
   if (context.state.CurrentLine.Length() > 255) Fail("a stored line longer than 255");
-  if (input.toFile) CheckReport(files.Report(), ModelReport(input));
+  if (input.toFile) CheckReport(files.Report(), ModelReport(input, file));
 }
 
 }  // namespace

@@ -1,14 +1,18 @@
 // A whole session driven by an arbitrary key stream over a folder made from
 // the input, on the disk in memory, run until the keys run out or the
-// program stops; one call of the disk may fail or bring a Ctrl-Break.
+// program stops; index files are mapped in windows of one to three pages of
+// 64 bytes in turn, so that window edges fall everywhere; one call of the
+// disk may fail or bring a Ctrl-Break, or a window may be followed by a cut
+// of its file.
 //
 // Checks: the cursor stays on the 80 x 25 screen; every stop is one of the
 // program's own; between two key waits the program does a bounded amount of
 // work (no loop runs without reading a key or a line of a file); no index
-// file is ever changed (they are writable: the program itself keeps reports
-// and the printer out of them), and each year's name still finds its file;
-// every file the program wrote and every print job hold whole years of
-// results only; no descriptor is left open. A call that would wait (a FIFO
+// file is ever changed but by the cut (they are writable: the program itself
+// keeps reports and the printer out of them), and each year's name still
+// finds its file; every file the program wrote and every print job hold
+// whole years of results only, of the file as it was read; no descriptor is
+// left open and no window mapped. A call that would wait (a FIFO
 // that is full) waits until a stop is requested: here the user gives up at
 // once, and the program must end with the Ctrl-Break stop.
 //
@@ -20,10 +24,11 @@
 //           spooler fails, bit 7 the printer is the file LPT.OUT rather
 //           than the spooler;
 //   byte 1  the fault: bits 0-1 the kind of call (open, read, write, close),
-//           bits 2-4 what happens to it (nothing, EIO, ENOSPC, EACCES,
-//           EMFILE, EROFS, a write that stores one byte fewer, a Ctrl-Break
-//           while it runs), bit 5 another program holds PIPE open for
-//           reading and reads nothing;
+//           or with bit 6 a window; bits 2-4 what happens to it (nothing,
+//           EIO, ENOSPC, EACCES, EMFILE, EROFS, a write that stores one byte
+//           fewer or, for a window, a cut of its file to 64 times bits 0-1
+//           plus 40 with bit 7 bytes, a Ctrl-Break while it runs); bit 5
+//           another program holds PIPE open for reading and reads nothing;
 //   byte 2  which of the calls of that kind it hits, from 1;
 //   byte 3  the printer: 0 as byte 0 says; with bit 7 the FIFO PIPE; else
 //           the file of the name that its bits 0-4 give (as below);
@@ -54,6 +59,7 @@
 #include "channel/dos_path.h"
 #include "console/break_flag.h"
 #include "console/scripted_terminal.h"
+#include "cut_file.h"
 #include "driver/driver.h"
 #include "harness.h"
 #include "report_layout.h"
@@ -61,6 +67,7 @@
 #include "support/fault_injector.h"
 #include "support/job_catcher.h"
 #include "support/memory_disk.h"
+#include "support/read_paths.h"
 #include "support/run_time_error_line.h"
 
 namespace zok::fuzz {
@@ -75,6 +82,8 @@ constexpr std::size_t PipeCapacity = 512;
 // A pass searches at most this many years: a list of 255 characters, one
 // year in five.
 constexpr long MostYearsInAPass = 52;
+constexpr std::size_t PageSize = 64;
+constexpr std::size_t WindowPages = 3;
 
 constexpr int FaultErrors[] = {EIO, ENOSPC, EACCES, EMFILE, EROFS};
 
@@ -82,10 +91,13 @@ constexpr int FaultErrors[] = {EIO, ENOSPC, EACCES, EMFILE, EROFS};
 std::optional<testing::Fault> TakeFault(std::string_view& data, bool& pipeHeldOpen) {
   const std::uint8_t chosen = Take(data);
   pipeHeldOpen = (chosen & 32) != 0;
-  testing::Fault fault{.kind = static_cast<testing::CallKind>(chosen & 3), .nth = Take(data) + 1};
+  const bool window = (chosen & 64) != 0;
+  testing::Fault fault{.kind = window ? testing::CallKind::Map : static_cast<testing::CallKind>(chosen & 3),
+                       .nth = Take(data) + 1};
   const int effect = (chosen >> 2) & 7;
   if (effect == 0) return std::nullopt;
-  if (effect == 6) fault.effect = testing::Effect::ShortWrite;
+  if (effect == 6) fault.effect = window ? testing::Effect::Cut : testing::Effect::ShortWrite;
+  if (window) fault.bytes = PageSize * (chosen & 3) + ((chosen & 128) != 0 ? 40 : 0);
   if (effect == 7) fault.effect = testing::Effect::CtrlBreak;
   if (effect < 6) fault.error = FaultErrors[effect - 1];
   return fault;
@@ -130,7 +142,7 @@ class WatchedTerminal final : public Terminal {
       Fail("the cursor is off the screen");
   }
 
-  long Reads() const { return calls_.Calls(testing::CallKind::Read); }
+  long Reads() const { return calls_.Calls(testing::CallKind::Read) + calls_.Calls(testing::CallKind::Map); }
 
   ScriptedTerminal& keys_;
   const testing::FaultInjector& calls_;
@@ -316,13 +328,29 @@ std::set<std::string> Written(const testing::FaultInjector& calls) {
 // Every file written but the printer's is a report. The printer's file
 // keeps what it got up to a stop, and may have been a report file too, by
 // another name (".\" before it); a job for the spooler is whole passes.
+// The index file that the fault cut short, if any: its bytes are what was
+// left, and its year's results may also come from what was read of it when
+// the cut came.
+void TakeCut(System& disk, const std::optional<testing::Fault>& fault, const testing::FaultInjector& calls,
+             std::vector<IndexFile>& files, References& references) {
+  if (!fault || fault->effect != testing::Effect::Cut || !calls.Hit()) return;
+  const auto hit = std::find_if(calls.Log().begin(), calls.Log().end(),
+                                [](const testing::CallRecord& call) { return call.injected; });
+  for (IndexFile& file : files) {
+    if (InodeAt(disk, file.name) != InodeAt(disk, hit->path)) continue;
+    AddReferences(references, file.year, AsRead(file.bytes, calls.Log(), fault->bytes));
+    file.bytes.resize(std::min(file.bytes.size(), fault->bytes));
+    AddReferences(references, file.year, file.bytes);
+  }
+}
+
 void CheckDisk(testing::MemoryDisk& disk, const testing::FaultInjector& calls, const std::vector<std::string>& jobs,
-               const std::vector<IndexFile>& files, const std::string& printer, const std::vector<ino_t>& found) {
+               const std::vector<IndexFile>& files, const References& references, const std::string& printer,
+               const std::vector<ino_t>& found) {
   for (const IndexFile& file : files) {
     if (disk.FileBytes(file.name) != file.bytes) Fail("an index file changed");
   }
   if (FoundFiles(disk, files) != found) Fail("a year's name finds another file than its index file");
-  const References references = ReferencesOf(files);
   const ino_t printerFile = printer.empty() ? 0 : InodeAt(disk, printer);
   for (const std::string& path : Written(calls)) {
     const bool printed = path == printer || (printerFile != 0 && InodeAt(disk, path) == printerFile);
@@ -353,22 +381,25 @@ void RunSession(std::string_view data) {
   const std::uint8_t printerName = Take(data);
   testing::MemoryDisk disk;
   disk.pipeCapacity = PipeCapacity;
-  testing::JobCatcher spooler(disk);
+  disk.pageSize = PageSize;
+  testing::WindowedSystem windows(disk, WindowPages, PageSize);
+  testing::JobCatcher spooler(windows);
   testing::FaultInjector calls(spooler, fault);
   if ((folder & 64) != 0) calls.Arm({.kind = testing::CallKind::Spool, .nth = testing::EveryCall});
   const std::vector<IndexFile> made = MakeIndexFiles(disk, data);
   const std::string printer = MakeFolder(disk, folder, pipeHeldOpen, printerName, made);
-  const std::vector<IndexFile> files = FilesRead(disk, made);
+  std::vector<IndexFile> files = FilesRead(disk, made);
   const std::vector<ino_t> found = FoundFiles(disk, files);
   std::size_t largest = 0;
   for (const IndexFile& file : files) largest = std::max(largest, file.bytes.size());
   ScriptedTerminal keys;
   TypeKeys(keys, data, made);
   // Every year of a pass: each line of its file is read, shown and erased;
-  // a file of n bytes has at most n + 1 lines and takes at most three reads,
-  // and a report appended to has its end read back once.
+  // a file of n bytes has at most n + 1 lines and takes at most three reads
+  // or a window a page and one more, and a report appended to has its end
+  // read back once.
   WatchedTerminal terminal(keys, calls, MostYearsInAPass * (3 * (static_cast<long>(largest) + 1) + 16) + 512,
-                           MostYearsInAPass * 4 + 32);
+                           MostYearsInAPass * static_cast<long>(5 + largest / PageSize) + 32);
   Context& context = FreshContext(terminal, calls, Settings{printer, 7});
   try {
     const ProgramStop stop = RunProgram(context);
@@ -381,7 +412,9 @@ void RunSession(std::string_view data) {
   // A stop leaves the file channels to the operating system; the session is
   // over, so their descriptors and windows are let go.
   context.io.LetGoOfFiles();
-  CheckDisk(disk, calls, spooler.jobs, files, printer, found);
+  References references = ReferencesOf(files);
+  TakeCut(disk, fault, calls, files, references);
+  CheckDisk(disk, calls, spooler.jobs, files, references, printer, found);
 }
 
 }  // namespace

@@ -1,0 +1,27 @@
+#include "cut_file.h"
+
+#include <algorithm>
+
+namespace zok::fuzz {
+
+std::string AsRead(std::string_view file, const std::vector<testing::CallRecord>& log, std::size_t cut) {
+  const auto hit = std::find_if(log.begin(), log.end(), [](const testing::CallRecord& call) { return call.injected; });
+  if (hit == log.end()) return std::string(file);
+  std::size_t start = 0;
+  std::size_t handed = 0;
+  for (auto call = log.begin(); call <= hit; ++call) {
+    if (call->path != hit->path) continue;
+    const auto got = static_cast<std::size_t>(std::max(call->result, 0L));
+    if (call->kind == testing::CallKind::Open) start = handed = 0;
+    if (call->kind == testing::CallKind::Read) start = handed;
+    if (call->kind == testing::CallKind::Map) start = static_cast<std::size_t>(call->offset);
+    if (call->kind == testing::CallKind::Read || call->kind == testing::CallKind::Map) handed = start + got;
+  }
+  std::string read(file.substr(0, handed));
+  if (hit->kind == testing::CallKind::Map)
+    std::fill(read.begin() + static_cast<long>(std::clamp(cut, start, handed)), read.end(), '\0');
+  if (cut > handed) read += file.substr(handed, cut - handed);
+  return read;
+}
+
+}  // namespace zok::fuzz
