@@ -5,8 +5,7 @@
 
 namespace zok {
 
-// Not final: tests derive from it to inject faults and capture printer jobs.
-class HostSystem : public System {
+class HostSystem final : public System {
  public:
   // Sets up the reading of mapped index files that are cut short.
   HostSystem();
