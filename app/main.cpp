@@ -4,11 +4,15 @@
 #include <memory>
 
 #include "channel/host_system.h"
+#include "channel/standard_descriptors.h"
 #include "curses/curses_terminal.h"
 #include "driver/driver.h"
 
 int main(int argc, char** argv) {
-  if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, stdout, stderr))
+  const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zoksearch");
+  if (!standard.reserved) return 2;
+  std::FILE* out = standard.outputWasClosed ? nullptr : stdout;
+  if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, out, stderr))
     return *answered;
   if (const std::optional<std::string> refusal = zok::TerminalRefusal()) {
     std::fprintf(stderr, "zoksearch: %s\n", refusal->c_str());

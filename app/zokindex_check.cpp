@@ -1,6 +1,11 @@
 // zokindex-check: reports what in ZOK index files the searches cannot use.
 #include <cstdio>
 
+#include "channel/standard_descriptors.h"
 #include "check/index_check.h"
 
-int main(int argc, char** argv) { return zok::RunIndexCheck(argc, argv, stdout, stderr); }
+int main(int argc, char** argv) {
+  const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zokindex-check");
+  if (!standard.reserved) return 2;
+  return zok::RunIndexCheck(argc, argv, standard.outputWasClosed ? nullptr : stdout, stderr);
+}

@@ -55,7 +55,8 @@ std::string CheckFailure(std::string_view name, const IndexCheck& check);
 
 // The zokindex-check command: checks every file named and returns the exit
 // status, 0 without problems, 1 with problems, 2 for a usage error or a file
-// that cannot be read.
+// that cannot be read. out is null when standard output was closed, which
+// fails at once.
 int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 }  // namespace zok

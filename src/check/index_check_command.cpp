@@ -41,6 +41,11 @@ std::string UsageFault(int argc, const char* const* argv) {
 }  // namespace
 
 int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+  // Every answer but a usage error goes to standard output.
+  if (out == nullptr) {
+    PutText(err, "zokindex-check: standard output is closed\n");
+    return UsageError;
+  }
   const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
   if (const auto answered = AnswerHelpOrVersion(argc, argv, Usage, version, out)) return *answered;
   if (const std::string fault = UsageFault(argc, argv); !fault.empty())

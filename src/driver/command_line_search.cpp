@@ -153,6 +153,10 @@ int RunCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err, Syst
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
   const CommandLine line = ParseCommandLine(argc, argv);
+  if (out == nullptr && line.error.empty() && line.kind != RunKind::Screens) {
+    Tell(err, "standard output is closed");
+    return Failure;
+  }
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return answered;
   if (line.kind == RunKind::Screens) return std::nullopt;
   HostSystem system;

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 #include <thread>
@@ -21,18 +23,26 @@
 namespace zok::terminal_test {
 namespace {
 
+// How the child's standard output is given.
+enum class Output : std::uint8_t { Pipe, Closed };
+
 // The program started with these arguments; its standard output and error
-// are the read ends of two pipes.
+// are the read ends of two pipes, or standard output is closed.
 class Child {
  public:
-  explicit Child(std::vector<std::string> arguments) {
+  explicit Child(std::vector<std::string> arguments, Output output = Output::Pipe,
+                 const std::string& program = ProgramPath()) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
-    posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    if (output == Output::Pipe) {
+      posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
+    } else {
+      posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
+    }
     posix_spawn_file_actions_adddup2(&actions, err[1], STDERR_FILENO);
     posix_spawnattr_t attributes;
     posix_spawnattr_init(&attributes);
@@ -42,7 +52,7 @@ class Child {
     sigaddset(&defaults, SIGINT);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
-    arguments.insert(arguments.begin(), ProgramPath());
+    arguments.insert(arguments.begin(), program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
@@ -148,6 +158,34 @@ TEST_F(CommandLineProcess, TheInterruptEndsItByTheSignal) {
   const int status = child.Wait();
   ASSERT_TRUE(WIFSIGNALED(status)) << status;
   EXPECT_EQ(WTERMSIG(status), SIGINT);
+}
+
+// Standard output closed by the caller: no index file opened later may take
+// its number and the output, which is refused at once.
+TEST_F(CommandLineProcess, ClosedStandardOutputIsRefused) {
+  struct Case {
+    std::string program;
+    std::vector<std::string> arguments;
+  };
+  const std::string in = dir_.path().string();
+  const Case cases[] = {
+      {ProgramPath(), {"-C", in, "-s", "dipole", "-y", "1990"}},
+      {ProgramPath(), {"-C", in, "-t", "01"}},
+      {ProgramPath(), {"-C", in, "--list-years"}},
+      {ProgramPath(), {"--version"}},
+      {CheckerPath(), {(dir_.path() / "ZOK1990").string()}},
+      {CheckerPath(), {"--help"}},
+  };
+  const std::string index = dir_.Read("ZOK1990");
+  for (const Case& c : cases) {
+    Child child(c.arguments, Output::Closed, c.program);
+    const std::string name = std::filesystem::path(c.program).filename().string();
+    EXPECT_EQ(child.ReadErrors(), name + ": standard output is closed\n") << c.arguments.back();
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << c.arguments.back();
+  }
+  EXPECT_EQ(dir_.Read("ZOK1990"), index);
 }
 
 }  // namespace

@@ -33,4 +33,6 @@ void ProgramDir::Write(std::string_view name, std::string_view text) const {
 
 std::string ProgramPath() { return ZOK_PROGRAM; }
 
+std::string CheckerPath() { return ZOK_CHECKER; }
+
 }  // namespace zok::terminal_test

@@ -26,5 +26,7 @@ class ProgramDir {
 
 // The built program, to be started in a ProgramDir.
 std::string ProgramPath();
+// The built index checker.
+std::string CheckerPath();
 
 }  // namespace zok::terminal_test
