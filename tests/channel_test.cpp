@@ -505,7 +505,7 @@ TEST_F(ChannelTest, WriteFailuresOfADiskFile) {
     int error;
     std::size_t limit;
     std::uint16_t code;
-  } cases[] = {{EIO, 0, 160}, {ENOSPC, 0, 101}, {0, 3, 101}, {EROFS, 0, 150}};
+  } cases[] = {{EIO, 0, 160}, {ENOSPC, 0, 101}, {EFBIG, 0, 101}, {0, 3, 101}, {EROFS, 0, 150}};
   for (const auto& c : cases) {
     io.BindChannel(s.ReportFile, "report.txt");
     io.OpenForWriting(s.ReportFile);

@@ -92,6 +92,7 @@ TEST(PrinterToTheSpooler, JobThatCannotBeHeldGives160AtTheWriteStep) {
   const Fault cases[] = {{.kind = CallKind::TempFile, .nth = EveryCall, .error = ENOSPC},
                          {.kind = CallKind::TempFile, .nth = EveryCall, .error = EACCES},
                          {.kind = CallKind::Write, .nth = EveryCall, .error = ENOSPC},
+                         {.kind = CallKind::Write, .nth = EveryCall, .error = EFBIG},
                          {.kind = CallKind::Write, .nth = EveryCall, .error = EIO}};
   for (const Fault& fault : cases) {
     StepRig rig;

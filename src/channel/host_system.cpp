@@ -145,7 +145,8 @@ int HostSystem::TempFile() {
 }
 
 // lp gets the job file as its input and a process group of its own, so that
-// the terminal's interrupt key does not reach it, and SIGPIPE as usual.
+// the terminal's interrupt key does not reach it, and SIGPIPE and SIGXFSZ
+// as usual.
 int HostSystem::Spool(int fd) {
   if (::lseek(fd, 0, SEEK_SET) < 0) return -errno;
   posix_spawn_file_actions_t actions;
@@ -160,6 +161,7 @@ int HostSystem::Spool(int fd) {
   sigset_t usual;
   sigemptyset(&usual);
   sigaddset(&usual, SIGPIPE);
+  sigaddset(&usual, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &usual);
   char name[] = "lp";
   char* argv[] = {name, nullptr};

@@ -28,9 +28,11 @@ namespace {
 constexpr long FrameIntervalNs = 16'000'000;
 
 // The interrupt key plays Ctrl-Break; SIGTERM, SIGHUP and SIGQUIT end the
-// program the same way. SIGPIPE is ignored: a write to a pipe whose reader
-// has gone fails as a write step of its channel.
+// program the same way. SIGPIPE and SIGXFSZ are ignored: a write to a pipe
+// whose reader has gone, or past the file size limit, fails as a write step
+// of its channel.
 constexpr std::array<int, 4> StopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+constexpr std::array<int, 2> IgnoredSignals = {SIGPIPE, SIGXFSZ};
 
 void OnStopSignal(int) { RequestBreak(); }
 
@@ -93,7 +95,7 @@ struct CursesTerminal::State {
   termios original{};
   bool haveOriginal = false;
   std::array<struct sigaction, StopSignals.size()> oldActions{};
-  struct sigaction oldPipeAction {};
+  std::array<struct sigaction, IgnoredSignals.size()> oldIgnoredActions{};
   bool utf8 = false;
   bool ascii = false;
   bool colours = false;
@@ -149,12 +151,14 @@ void CursesTerminal::State::InstallSignals() {
   action.sa_flags = 0;  // no restart: a blocked read must wake up
   for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &action, &oldActions[i]);
   action.sa_handler = SIG_IGN;
-  sigaction(SIGPIPE, &action, &oldPipeAction);
+  for (std::size_t i = 0; i < IgnoredSignals.size(); ++i)
+    sigaction(IgnoredSignals[i], &action, &oldIgnoredActions[i]);
 }
 
 void CursesTerminal::State::RestoreSignals() {
   for (std::size_t i = 0; i < StopSignals.size(); ++i) sigaction(StopSignals[i], &oldActions[i], nullptr);
-  sigaction(SIGPIPE, &oldPipeAction, nullptr);
+  for (std::size_t i = 0; i < IgnoredSignals.size(); ++i)
+    sigaction(IgnoredSignals[i], &oldIgnoredActions[i], nullptr);
 }
 
 // One read in the form of wget_wch. In an ASCII locale wget_wch drops the

@@ -2,6 +2,7 @@
 // console whose terminal shows nothing, with standard output playing the
 // report file of one search pass.
 #include <cerrno>
+#include <csignal>
 #include <memory>
 #include <string>
 #include <vector>
@@ -159,6 +160,9 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FIL
   }
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return answered;
   if (line.kind == RunKind::Screens) return std::nullopt;
+  // Standard output past the file size limit fails as a write, told and
+  // exit 2, rather than ending the search by the signal unexplained.
+  std::signal(SIGXFSZ, SIG_IGN);
   HostSystem system;
   return RunCommandLine(line, out, err, system);
 }

@@ -160,6 +160,19 @@ TEST_F(CommandLineProcess, TheInterruptEndsItByTheSignal) {
   EXPECT_EQ(WTERMSIG(status), SIGINT);
 }
 
+// Standard output past the file size limit fails as a write: told, exit 2.
+TEST_F(CommandLineProcess, AFileSizeLimitOnStandardOutputIsAWriteFailure) {
+  const std::string report = (dir_.path() / "REPORT").string();
+  Child child({"-c", "ulimit -f 16; exec \"$0\" \"$@\" > " + report, ProgramPath(), "-C", dir_.path().string(), "-t",
+               "07", "-y", "1991"},
+              Output::Pipe, "/bin/sh");
+  EXPECT_EQ(child.ReadErrors(), "zoksearch: run-time error 101: disk full: standard output\n");
+  const int status = child.Wait();
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  EXPECT_EQ(WEXITSTATUS(status), 2);
+  EXPECT_EQ(std::filesystem::file_size(report), 16u * 512);
+}
+
 // Standard output closed by the caller: no index file opened later may take
 // its number and the output, which is refused at once.
 TEST_F(CommandLineProcess, ClosedStandardOutputIsRefused) {

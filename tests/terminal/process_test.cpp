@@ -245,6 +245,33 @@ TEST_F(Process, ReportPathOfEightyCharactersTakesTheReport) {
   EXPECT_EQ(reports, 1);
 }
 
+// Past the file size limit a write fails (SIGXFSZ is ignored): a write fault
+// of the printer file, a full disk for the report file.
+TEST_F(Process, AFileSizeLimitFailsTheWriteOfItsChannel) {
+  struct Case {
+    std::string name;
+    std::string destination;  // the keys that choose it
+    int code;
+  };
+  const Case cases[] = {
+      {"the printer file", "p", 160},
+      {"the report file", "f" + std::string(Report), 101},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    tmux_.reset();
+    std::filesystem::remove_all(dir_.path());
+    std::filesystem::create_directories(dir_.path());
+    // The limit, in blocks of 512 bytes, holds for the program alone.
+    const std::string printer = ShellQuote("ZOK_PRINTER=" + (dir_.path() / "PRINTER.TXT").string());
+    ASSERT_NO_FATAL_FAILURE(Start(true, 20'000, printer + " sh -c 'ulimit -f 16; exec \"$0\" \"$@\"'"));
+    tmux_->Type(c.destination);
+    if (c.destination != "p") tmux_->Press("Enter");
+    SearchAllYearsForTopicOne();
+    ExpectRunTimeError(c.code);
+  }
+}
+
 // Waits until the file exists in the directory.
 bool WaitForFile(const std::filesystem::path& file) {
   const auto deadline = std::chrono::steady_clock::now() + PatienceLimit;
