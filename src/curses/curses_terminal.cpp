@@ -20,6 +20,7 @@
 #include "curses/curses_api.h"
 #include "curses/curses_draw.h"
 #include "curses/curses_keys.h"
+#include "curses/terminal_output.h"
 #include "curses/terminfo.h"
 
 namespace zok {
@@ -34,7 +35,10 @@ constexpr long FrameIntervalNs = 16'000'000;
 constexpr std::array<int, 4> StopSignals = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 constexpr std::array<int, 2> IgnoredSignals = {SIGPIPE, SIGXFSZ};
 
-void OnStopSignal(int) { RequestBreak(); }
+void OnStopSignal(int) {
+  RequestBreak();
+  StopTerminalOutput();
+}
 
 long long NowNs() {
   timespec now{};
@@ -87,11 +91,14 @@ struct CursesTerminal::State {
   void Hide();
   void DropInput();
   void WaitForInput();
+  void Frame(const Screen& screen);
   void Draw(const Screen& screen);
   void DrawModel(const Screen& screen);
   void AskToEnlarge();
   void Release();
 
+  // Made first: every write to the terminal goes through it.
+  TerminalOutput output;
   termios original{};
   bool haveOriginal = false;
   std::array<struct sigaction, StopSignals.size()> oldActions{};
@@ -129,17 +136,21 @@ CursesTerminal::State::State() {
   cbreak();
   noecho();
   nonl();
-  keypad(stdscr, TRUE);
+  // The first output to the terminal is here: what initscr has set up goes
+  // out with the keypad's mode.
+  output.Write([this] {
+    keypad(stdscr, TRUE);
+    // Until its screen has been left and taken up again once, ncurses sends
+    // every cursor motion in a write of its own; done before anything is
+    // drawn, that makes each frame one write to the terminal.
+    endwin();
+    doupdate();
+    colours = StartColourPairs();
+  });
   nodelay(stdscr, TRUE);  // waits are done by poll, which a signal ends
   // A frame is drawn whole even while keys wait: they answer what it shows.
   typeahead(-1);
-  // Until its screen has been left and taken up again once, ncurses sends
-  // every cursor motion in a write of its own; done before anything is
-  // drawn, that makes each frame one write to the terminal.
-  endwin();
-  doupdate();
   set_escdelay(static_cast<int>(KeyDecoder::EscapeWaitMs));
-  colours = StartColourPairs();
   TakeControlKeys();
   alternateScreen = UsesAlternateScreen();
 }
@@ -243,6 +254,13 @@ void CursesTerminal::State::DrawModel(const Screen& screen) {
   doupdate();
 }
 
+// A frame of the screen, unless a stop has come: the stop draws the last one.
+void CursesTerminal::State::Frame(const Screen& screen) {
+  output.Write([&] {
+    if (!output.Stopping()) Draw(screen);
+  });
+}
+
 void CursesTerminal::State::Draw(const Screen& screen) {
   if (Fits()) {
     askedColumns = askedRows = 0;
@@ -260,8 +278,9 @@ void CursesTerminal::State::Draw(const Screen& screen) {
 void CursesTerminal::State::Release() {
   if (released) return;
   released = true;
-  endwin();
-  if (haveOriginal) tcsetattr(STDIN_FILENO, TCSADRAIN, &original);
+  output.Write([] { endwin(); });
+  // After a stop, output that may never drain is not waited for.
+  if (haveOriginal) tcsetattr(STDIN_FILENO, output.Stopping() ? TCSANOW : TCSADRAIN, &original);
   RestoreSignals();
 }
 
@@ -280,12 +299,12 @@ bool CursesTerminal::KeyWaiting() {
 
 Keystroke CursesTerminal::WaitKey(const Screen& screen) {
   State& s = *state_;
-  s.Draw(screen);
+  s.Frame(screen);
   for (;;) {
     s.Poll();
     if (BreakRequested()) return Keystroke{3, 0};
     if (!s.keys.Empty()) return s.keys.Pop();
-    if (s.redrawAll) s.Draw(screen);
+    if (s.redrawAll) s.Frame(screen);
     s.WaitForInput();
   }
 }
@@ -297,17 +316,25 @@ void CursesTerminal::Show(const Screen& screen) {
   s.lastFrameNs = now;
   s.Poll();
   if (s.shownValid && !s.redrawAll && screen.Version() == s.shown.Version()) return;
-  s.Draw(screen);
+  s.Frame(screen);
 }
 
-void CursesTerminal::Bell() { beep(); }
+void CursesTerminal::Bell() {
+  state_->output.Write([] { beep(); });
+}
 
 void CursesTerminal::DiscardKeys() { state_->DropInput(); }
 
 void CursesTerminal::Finish(const Screen& screen) {
   State& s = *state_;
   if (s.released) return;
-  s.Draw(screen);
+  // After a stop the terminal may hold frames it never takes: they give way
+  // to the last screen, drawn whole.
+  if (s.output.Stopping()) {
+    s.output.DiscardUnsent();
+    s.redrawAll = true;
+  }
+  s.output.Write([&] { s.Draw(screen); });
   s.Release();
   // The alternate screen is gone with endwin; its lines stay readable here.
   if (s.alternateScreen) {

@@ -9,16 +9,14 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <span>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "program_dir.h"
-#include "tmux_session.h"
+#include "pty.h"
 
 namespace zok::terminal_test {
 namespace {
@@ -103,12 +101,7 @@ class Child {
   // The wait status once the program has ended; a program that does not
   // end in time is killed, which the status then shows.
   int Wait() {
-    int status = 0;
-    const auto deadline = std::chrono::steady_clock::now() + PatienceLimit;
-    while (::waitpid(pid_, &status, WNOHANG) == 0) {
-      if (std::chrono::steady_clock::now() > deadline) ::kill(pid_, SIGKILL);
-      std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const int status = WaitForChild(pid_);
     pid_ = -1;
     return status;
   }
