@@ -2,9 +2,13 @@
 // file that an interactive session of the same search writes, byte for byte;
 // the other forms of the output, the limit, the lists, the failures, and the
 // usage errors with every exit status.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <termios.h>
+#include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <string>
@@ -146,6 +150,70 @@ TEST(CommandLineSearch, Utf8WritesTheGlyphsOfTheScreenAndReadsTheStringAsUtf8) {
   EXPECT_EQ(CommandLine({"-s", "caf\x82", "-y", "1991"}).out,
             "Searching for \"CAF\x82\"\nSearching in the index for 1991\n\nCAF\x82 \xC4\xC4 \xE1 PROFILE\n"
             "Completed search of 1991\n\n");
+}
+
+// Standard output on a terminal, in raw mode so that the bytes read on its
+// other side are those written; the locale as LC_ALL names it.
+std::string OnATerminal(const std::vector<std::string>& arguments, const char* locale) {
+  const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
+  EXPECT_TRUE(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
+  const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
+  termios modes{};
+  ::tcgetattr(slave, &modes);
+  ::cfmakeraw(&modes);
+  ::tcsetattr(slave, TCSANOW, &modes);
+  const std::string before = std::getenv("LC_ALL") != nullptr ? std::getenv("LC_ALL") : "";
+  ::setenv("LC_ALL", locale, 1);
+  std::vector<const char*> argv{"zoksearch"};
+  for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+  std::FILE* out = ::fdopen(slave, "w");
+  std::FILE* err = std::tmpfile();
+  AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+  std::fclose(out);
+  std::fclose(err);
+  if (before.empty()) {
+    ::unsetenv("LC_ALL");
+  } else {
+    ::setenv("LC_ALL", before.c_str(), 1);
+  }
+  // Once the slave side is closed, the master reads what it holds, then EIO.
+  std::string shown;
+  char block[4096];
+  for (ssize_t got; (got = ::read(master, block, sizeof block)) > 0;) shown.append(block, static_cast<std::size_t>(got));
+  ::close(master);
+  return shown;
+}
+
+TEST(CommandLineSearch, OnATerminalNoCodeOfAnIndexLineActsAsAControl) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", "01 RING\x07 \x1b[2J\x1b]0;TITLE\x07 TAB\tDEL\x7f CAF\x82 CSI\x9b" "6n\r\n");
+  const std::vector<std::string> search = {"-s", "RING", "-y", "1990"};
+  struct Case {
+    const char* what;
+    const char* locale;
+    std::vector<std::string> options;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"glyphs in a UTF-8 locale", "C.UTF-8", {}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
+      {"glyphs asked for", "C", {"--utf8"}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
+      {"escaped in another locale", "C", {},
+       "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\\x82 CSI\\x9B6n\n"},
+      {"CR LF kept as line end", "C", {"--crlf"},
+       "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\\x82 CSI\\x9B6n\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> arguments = search;
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    const std::string shown = OnATerminal(arguments, c.locale);
+    const std::string end = c.line.substr(c.line.size() - (c.line.ends_with("\r\n") ? 2 : 1));
+    EXPECT_EQ(shown, "Searching for \"RING\"" + end + "Searching in the index for 1990" + end + end + c.line +
+                         "Completed search of 1990" + end + end);
+  }
+  // A file or a pipe keeps the bytes as the report file holds them.
+  EXPECT_NE(CommandLine(search).out.find("RING\x07 \x1b[2J\x1b]0;TITLE\x07 TAB\tDEL\x7f CAF\x82 CSI\x9b" "6n\n"),
+            std::string::npos);
 }
 
 TEST(CommandLineSearch, TheLimitKeepsItsLinesAndTellsStandardErrorWhichYear) {

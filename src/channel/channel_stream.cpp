@@ -4,6 +4,7 @@
 
 #include "channel/io.h"
 #include "text/cp437.h"
+#include "text/escaped.h"
 
 namespace zok {
 
@@ -35,15 +36,23 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
 
 namespace {
 
-// The next byte that the form changes: a CR where lines end in LF alone
-// (only CR LF puts a CR into what the channels write), a code above 127
-// where the glyphs go out as UTF-8.
+// Whether the form changes a byte: a CR where lines end in LF alone (only
+// CR LF puts a CR into what the channels write), a code above 127 where the
+// glyphs go out as UTF-8, and on a terminal every other code but LF that
+// would act there.
+bool Converted(unsigned char code, StreamForm form) {
+  if (code == '\r') return !form.crlf;
+  if (form.terminal && ((code < 32 && code != '\n') || code >= 127)) return true;
+  return form.utf8 && code >= 128;
+}
+
+// The next byte that the form changes.
 const char* NextToConvert(const char* from, const char* end, StreamForm form) {
-  if (!form.utf8) {
+  if (!form.utf8 && !form.terminal) {
     const void* cr = std::memchr(from, '\r', static_cast<std::size_t>(end - from));
     return cr != nullptr ? static_cast<const char*>(cr) : end;
   }
-  while (from < end && static_cast<unsigned char>(*from) < 128 && (*from != '\r' || form.crlf)) ++from;
+  while (from < end && !Converted(static_cast<unsigned char>(*from), form)) ++from;
   return from;
 }
 
@@ -52,7 +61,7 @@ const char* NextToConvert(const char* from, const char* end, StreamForm form) {
 // The bytes go out in the stream's form through a buffer, without
 // allocating; the runs between the bytes to convert are copied whole.
 void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t size) {
-  if (streamForm_.crlf && !streamForm_.utf8) {
+  if (streamForm_.crlf && !streamForm_.utf8 && !streamForm_.terminal) {
     WriteAll(channel, data, size);
     return;
   }
@@ -80,8 +89,8 @@ void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t s
     data = next + 1;
     const auto code = static_cast<unsigned char>(*next);
     if (code == '\r') continue;
-    char glyph[MaxGlyphUtf8];
-    append(glyph, GlyphUtf8(code, glyph));
+    char shown[MaxGlyphUtf8 > MaxEscapedByte ? MaxGlyphUtf8 : MaxEscapedByte];
+    append(shown, streamForm_.utf8 ? GlyphUtf8(code, shown) : EscapedByte(code, shown));
   }
   if (!failed) WriteAll(channel, converted.data(), used);
 }

@@ -37,10 +37,13 @@ struct WriteMark {
 
 // How a stream takes the bytes of its channel: the line ends CR LF as in a
 // report file or LF alone, and codes 128 to 255 as they stand or as the
-// UTF-8 of the glyphs the screen shows for them.
+// UTF-8 of the glyphs the screen shows for them. On a terminal no code acts
+// as a control: every one but the line ends is shown as its glyph (utf8) or
+// as \xHH.
 struct StreamForm {
   bool crlf = true;
   bool utf8 = false;
+  bool terminal = false;
 };
 
 class Io {

@@ -1,8 +1,13 @@
 // The searches from the command line: the same routines as the screens, on a
 // console whose terminal shows nothing, with standard output playing the
 // report file of one search pass.
+#include <langinfo.h>
+#include <locale.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <memory>
 #include <string>
 #include <vector>
@@ -55,6 +60,23 @@ bool FourDigits(std::string_view piece) {
   return piece.size() == 4 && piece.find_first_not_of("0123456789") == std::string_view::npos;
 }
 
+// The characters of the user's locale are UTF-8.
+bool Utf8Locale() {
+  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
+  if (user == static_cast<locale_t>(nullptr)) return false;
+  const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, user), "UTF-8") == 0;
+  ::freelocale(user);
+  return utf8;
+}
+
+// A terminal gets no code that would act there: the glyphs in UTF-8 where
+// the locale takes them, the codes escaped elsewhere. Files and pipes get
+// the bytes as a report file holds them.
+StreamForm OutputForm(const CommandLine& line, int fd) {
+  const bool terminal = ::isatty(fd) == 1;
+  return {line.crlf, line.utf8 || (terminal && Utf8Locale()), terminal};
+}
+
 // The topic as the menu takes it, or the search string as the prompt does;
 // what is wrong when the menu refuses the topic.
 std::string TakeQuery(ProgramState& s, const CommandLine& line) {
@@ -104,7 +126,7 @@ void TellLimit(const ProgramState& s, std::FILE* err) {
 int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
   std::fflush(out);
-  context.io.AttachStream(StandardOutput, ::fileno(out), {line.crlf, line.utf8});
+  context.io.AttachStream(StandardOutput, ::fileno(out), OutputForm(line, ::fileno(out)));
   StoreText(s.Destination, StandardOutput);
   s.ToFile = true;
   try {
