@@ -143,6 +143,61 @@ TEST(IndexCheck, LoneLineFeedsAreListedEvenInTheCutPartOfALine) {
   EXPECT_EQ(check.badTopic.first, Numbers({3}));
 }
 
+TEST(IndexCheck, ControlCodesInALineAreListedWithTheCodesEscaped) {
+  using namespace std::string_literals;
+  Checker checker;
+  const IndexCheck check = checker.Check(
+      "01 RING\x07 ME\r\n"                                    // 1: BEL
+      "01 CLEAN\r\n"                                          // 2: clean
+      "01 \x1b[2J\x1b]0;T\x07 NUL\x00\x7f\r\n"s +             // 3: ESC twice, BEL, NUL, DEL
+      "01 TAB\tAND LF\nHERE\r\n"                              // 4: TAB; the LF is a problem of its own
+      "0\x01 IN THE TOPIC\r\n"                                // 5: in the topic field too
+      "01 " + Repeat('X', 260) + "\x1b PAST THE CUT\r\n" +    // 6: only beyond 255: never read
+      "01 \x84\x94 \xe1 ABOVE 127\r\n"                        // 7: no control codes
+      "01 LAST\x1a\x1b AFTER CTRL-Z\r\n");                    // 8: the Ctrl-Z ends the file
+  EXPECT_EQ(check.lines, 8u);
+  EXPECT_EQ(check.controlCodes.first, Numbers({1, 3, 4, 5}));
+  EXPECT_EQ(check.controlCodes.notes,
+            (std::vector<std::string>{"\\x07", "\\x1B\\x07\\x00\\x7F", "\\x09", "\\x01"}));
+  EXPECT_EQ(check.loneLineFeeds.first, Numbers({4}));
+  EXPECT_TRUE(HasProblems(check));
+  const std::string report = CheckReport("ZOK1990", check);
+  EXPECT_NE(report.find("  control codes in the line, which no search string holds: 4 lines: "
+                        "1 (\\x07), 3 (\\x1B\\x07\\x00\\x7F), 4 (\\x09), 5 (\\x01)\n"
+                        "    to mend: remove them: perl -pi -e "
+                        "'s/[\\x00-\\x09\\x0b\\x0c\\x0e-\\x19\\x1b-\\x1f\\x7f]//g' ZOK1990\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find('\x1b'), std::string::npos);
+}
+
+TEST(IndexCheck, NamesInMessagesShowTheirControlCodesEscaped) {
+  struct Case {
+    std::string name;
+    std::string shown;  // at the start of the report
+    std::string word;   // in the mending command
+  };
+  const Case cases[] = {
+      {"ZOK1990", "ZOK1990", "ZOK1990"},
+      {"my index", "my index", "'my index'"},
+      {"it's", "it's", "'it'\\''s'"},
+      {"Jahrg\xc3\xa4nge", "Jahrg\xc3\xa4nge", "'Jahrg\xc3\xa4nge'"},
+      {"ZOK\x1b[2J", "ZOK\\x1B[2J", "$'ZOK\\x1B[2J'"},
+      {"a\nb's", "a\\x0Ab's", "$'a\\x0Ab\\'s'"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.shown);
+    Checker checker;
+    const std::string report = CheckReport(c.name, checker.Check("01 lower\r\n", c.name));
+    EXPECT_EQ(report.substr(0, report.find('\n')), c.shown + ": 1 line");
+    EXPECT_NE(report.find("perl -pi -e 's/^(...)(.*)/$1\\U$2/' " + c.word + "\n"), std::string::npos) << report;
+    IndexCheck unreadable;
+    unreadable.failure = Code::FileNotFound;
+    EXPECT_EQ(CheckFailure(c.name, unreadable),
+              "zokindex-check: " + c.shown + ": cannot be read: error 002, file not found\n");
+  }
+}
+
 TEST(IndexCheck, ReadsAcrossBlocksByTheSameRules) {
   // A long line with an LF in its cut part that straddles the channel's block
   // boundary, then a Ctrl-Z far into the next block.
@@ -284,6 +339,7 @@ TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
       {{"-x"}, 2, "unknown option '-x'"},
       {{"ZOK1990", ""}, 2, "an empty file name"},
       {{"ZOK1990", "--help"}, 2, "'--help' stands alone"},
+      {{"-\x1b[2J"}, 2, "unknown option '-\\x1B[2J'"},
   };
   for (const Case& c : cases) {
     const CommandRun run = RunCommand(c.arguments);

@@ -1,8 +1,10 @@
 #include "check/index_check.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "query/topic_table.h"
+#include "text/escaped.h"
 #include "text/text_ops.h"
 
 namespace zok {
@@ -20,13 +22,17 @@ void JudgeLine(IndexCheck& check, const TextChannel& channel, const Text255& lin
       channel.passedLineFeeds;
   if (lineFeeds > 0) check.loneLineFeeds.Add(number);
   check.lineFeeds += lineFeeds;
+  if (const std::string codes = ControlCodes(line.View()); !codes.empty())
+    check.controlCodes.Add(number, Escaped(codes));
 }
 
 }  // namespace
 
-void LineList::Add(std::size_t line) {
+void LineList::Add(std::size_t line, std::string note) {
   ++count;
-  if (first.size() < ListedLines) first.push_back(line);
+  if (first.size() >= ListedLines) return;
+  first.push_back(line);
+  notes.push_back(std::move(note));
 }
 
 bool ValidTopicCode(std::string_view line) {
@@ -41,6 +47,17 @@ bool LowerCaseInReference(std::string_view line) {
   DeleteChars(reference, 1, 3);
   const std::string_view text = reference.View();
   return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+}
+
+std::string ControlCodes(std::string_view line) {
+  std::string codes;
+  for (const char c : line) {
+    const auto code = static_cast<unsigned char>(c);
+    if ((code < 32 && code != '\n') || code == 127) {
+      if (codes.find(c) == std::string::npos) codes += c;
+    }
+  }
+  return codes;
 }
 
 IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name) {
@@ -79,7 +96,7 @@ bool Readable(const IndexCheck& check) { return !check.nameTooLong && check.fail
 
 bool HasProblems(const IndexCheck& check) {
   return check.badTopic.count > 0 || check.cut.count > 0 || check.lowerCase.count > 0 ||
-         check.loneLineFeeds.count > 0 || check.unreadBytes > 0;
+         check.loneLineFeeds.count > 0 || check.controlCodes.count > 0 || check.unreadBytes > 0;
 }
 
 }  // namespace zok

@@ -21,8 +21,9 @@ inline constexpr std::size_t ListedLines = 10;
 struct LineList {
   std::size_t count = 0;
   std::vector<std::size_t> first;  // line numbers from 1, at most ListedLines
+  std::vector<std::string> notes;  // what each of those holds, as shown; may be empty
 
-  void Add(std::size_t line);
+  void Add(std::size_t line, std::string note = {});
 };
 
 struct IndexCheck {
@@ -33,13 +34,17 @@ struct IndexCheck {
   LineList cut;                // longer than 255 characters
   LineList lowerCase;          // letters a to z in the article reference
   LineList loneLineFeeds;      // an LF that is not part of a line end
+  LineList controlCodes;       // codes 0 to 31 but LF, and 127; noted escaped
   std::size_t lineFeeds = 0;   // all those LFs
   std::uint64_t unreadBytes = 0;  // bytes after a Ctrl-Z that ends the file early
 };
 
-// The two line tests, on a line as ReadLine stored it.
+// The line tests, on a line as ReadLine stored it.
 bool ValidTopicCode(std::string_view line);
 bool LowerCaseInReference(std::string_view line);
+// Each control code of the line once, in the order they come: codes 0 to 31
+// but LF (a lone LF is a problem of its own) and 127.
+std::string ControlCodes(std::string_view line);
 
 // Reads the named file (a DOS name, as the program binds it) to its end on
 // a closed channel, and leaves the channel closed.

@@ -6,6 +6,7 @@
 #include "console/null_terminal.h"
 #include "program/command_line.h"
 #include "program/version.h"
+#include "text/escaped.h"
 
 namespace zok {
 namespace {
@@ -19,7 +20,7 @@ constexpr std::string_view Usage =
     "Reads each ZOK index file as ZOK SEARCH reads it and reports the number of\n"
     "lines and what the searches cannot use: topic codes that are not 01 to 63,\n"
     "lines cut at 255 characters, lower-case letters in article references, lone\n"
-    "LF characters, and bytes after a Ctrl-Z that are never read.\n"
+    "LF characters, control codes, and bytes after a Ctrl-Z that are never read.\n"
     "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n"
     "See zokindex-check(1).\n";
 
@@ -33,7 +34,7 @@ std::string UsageFault(int argc, const char* const* argv) {
     // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + text.
     if (argument == "--help" || argument == "--version")
       return std::string("'").append(argument).append("' stands alone");
-    if (argument[0] == '-') return std::string("unknown option '").append(argument).append("'");
+    if (argument[0] == '-') return std::string("unknown option '").append(Escaped(argument)).append("'");
   }
   return {};
 }

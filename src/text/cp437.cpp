@@ -57,8 +57,8 @@ std::size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
-// The character that starts at text[at], and the bytes it takes; nothing
-// for a byte sequence that is not UTF-8 (overlong forms included).
+}  // namespace
+
 std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at) {
   const auto lead = static_cast<unsigned char>(text[at]);
   const std::size_t length = SequenceLength(lead);
@@ -73,8 +73,6 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
   if (c < Smallest[length] || c > 0x10FFFF) return std::nullopt;
   return std::pair{c, length};
 }
-
-}  // namespace
 
 char32_t Cp437Glyph(unsigned char code) { return Glyphs[code]; }
 

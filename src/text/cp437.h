@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace zok {
 
@@ -23,6 +24,10 @@ void AppendGlyphUtf8(std::string& out, unsigned char code);
 inline constexpr std::size_t MaxGlyphUtf8 = 3;
 // Writes the UTF-8 form of a code's glyph to out; gives its length.
 std::size_t GlyphUtf8(unsigned char code, char* out);
+
+// The character that starts at text[at], and the bytes it takes; nothing
+// for a byte sequence that is not UTF-8 (overlong forms included).
+std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at);
 
 // The codes of a UTF-8 text: ASCII as it stands, every other character the
 // code of its glyph (127 to 255); nothing when the text is no valid UTF-8 or

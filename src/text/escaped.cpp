@@ -1,5 +1,7 @@
 #include "text/escaped.h"
 
+#include "text/cp437.h"
+
 namespace zok {
 
 std::size_t EscapedByte(unsigned char code, char* out) {
@@ -9,6 +11,29 @@ std::size_t EscapedByte(unsigned char code, char* out) {
   out[2] = Digits[code >> 4];
   out[3] = Digits[code & 15];
   return MaxEscapedByte;
+}
+
+std::string Escaped(std::string_view text) {
+  std::string shown;
+  for (std::size_t at = 0; at < text.size();) {
+    const auto code = static_cast<unsigned char>(text[at]);
+    if (code == '\\') {
+      shown += "\\\\";
+      ++at;
+      continue;
+    }
+    const auto decoded = DecodeUtf8(text, at);
+    const bool printable = decoded && (decoded->first >= 0xA0 || (decoded->first >= 32 && decoded->first < 127));
+    if (printable) {
+      shown.append(text, at, decoded->second);
+      at += decoded->second;
+      continue;
+    }
+    char escaped[MaxEscapedByte];
+    shown.append(escaped, EscapedByte(code, escaped));
+    ++at;
+  }
+  return shown;
 }
 
 }  // namespace zok

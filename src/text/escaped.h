@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cstddef>
+#include <string>
+#include <string_view>
 
 namespace zok {
 
@@ -11,5 +13,11 @@ inline constexpr std::size_t MaxEscapedByte = 4;
 // Writes \xHH for the byte to out (two capital hexadecimal digits); gives
 // its length.
 std::size_t EscapedByte(unsigned char code, char* out);
+
+// The text with every control code (0 to 31, 127, and the UTF-8 forms of
+// 128 to 159) and every byte that is no part of a UTF-8 character as \xHH,
+// and a backslash as \\, so that it reads back unchanged; printable ASCII
+// and UTF-8 characters stand as they are.
+std::string Escaped(std::string_view text);
 
 }  // namespace zok
