@@ -245,6 +245,21 @@ TEST_F(Process, ReportPathOfEightyCharactersTakesTheReport) {
   EXPECT_EQ(reports, 1);
 }
 
+// Standard error closed by the caller: the printer file does not take its
+// number, and the line that explains the run-time error goes nowhere.
+TEST_F(Process, ClosedStandardErrorLeavesThePrinterFileToThePrinter) {
+  const std::string printer = (dir_.path() / "PRINTER.TXT").string();
+  ASSERT_NO_FATAL_FAILURE(
+      Start(false, 1, ShellQuote("ZOK_PRINTER=" + printer) + " sh -c 'exec \"$0\" \"$@\" 2>&-'"));
+  std::filesystem::remove(dir_.path() / "ZOK1991");
+  tmux_->Type("p");
+  SearchAllYearsForTopicOne();
+  ExpectRunTimeError(2);
+  // 1991 is announced before its index file fails to open.
+  EXPECT_EQ(dir_.Read("PRINTER.TXT"), YearBlock("1992", "A DIPOLE FOR 1992\r\n", true) + "Searching for \"" +
+                                          std::string(TopicOne) + "\"\r\n");
+}
+
 // Past the file size limit a write fails (SIGXFSZ is ignored): a write fault
 // of the printer file, a full disk for the report file.
 TEST_F(Process, AFileSizeLimitFailsTheWriteOfItsChannel) {
