@@ -4,16 +4,19 @@
 // writes to the monitor, the report file and the printer.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "channel/text_channel.h"
 #include "driver/driver.h"
 #include "search/search.h"
 #include "support/full_row.h"
 #include "support/hooked_system.h"
+#include "support/read_paths.h"
 #include "support/routine_context.h"
 #include "support/run_time_error_check.h"
 #include "support/scenario.h"
@@ -455,6 +458,41 @@ TEST(Routing, PrinterAndReportFileNeverPauseButShowTheIndicator) {
       EXPECT_FALSE(HasRow(screen, "Press any Key to Continue"));
     }
     EXPECT_TRUE(indicator);
+  }
+}
+
+// An index file with Unix line ends is one long line: the search passes over
+// the whole file without a write step. The terminal is still offered the
+// cleared screen with the indicator at every block read after the first
+// (which comes before the indicator is written), so that a frame skipped
+// when the indicator was written is drawn during the scan, not after it.
+TEST(Routing, ALongScanOffersTheSearchingScreenAtEveryBlock) {
+  std::string bytes;
+  while (bytes.size() < 2 * ReadWindowSize + 1000) bytes += "07 A KEYER HINT WITH UNIX LINE ENDS\n";
+  struct ReadPath {
+    const char* name;
+    bool mapped;
+    std::size_t blockSize;
+  };
+  const ReadPath paths[] = {{"mapped windows", true, ReadWindowSize}, {"read blocks", false, ChannelBufferSize}};
+  const std::pair<const char*, std::string> destinations[] = {{"printer", "p"}, {"report file", ToReport()}};
+  for (const ReadPath& path : paths) {
+    for (const auto& [name, keys] : destinations) {
+      SCOPED_TRACE(std::string(path.name) + ", " + name);
+      HostSystem host;
+      ReadingSystem blocks(host);
+      Session session({{"ZOK1990", bytes}}, path.mapped ? nullptr : &blocks);
+      session.settings.printerPath = (session.folder.path() / "printer.out").string();
+      session.log.Record();
+      RunToMenu(session, keys, TopicKeys("01"));
+      const auto offered = std::count_if(session.log.keptUp().begin(), session.log.keptUp().end(),
+                                         [](const Screen& screen) {
+                                           return ShowsSearching(screen) && ScreenText(screen).starts_with(
+                                                                                 BlankRows(ScreenRows - 1));
+                                         });
+      const std::size_t blockCount = (bytes.size() + path.blockSize - 1) / path.blockSize;
+      EXPECT_GE(static_cast<std::size_t>(offered), blockCount - 1);
+    }
   }
 }
 

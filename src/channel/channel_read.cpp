@@ -56,7 +56,10 @@ void Io::ReleaseWindow(TextChannel& channel) {
 }
 
 // A file that cannot be mapped from its start is read into the buffer instead.
+// A scan may pass over many blocks without a write step, so each block gives
+// the terminal the chance to draw a frame that is due.
 long Io::NextBlock(TextChannel& channel) {
+  console_.KeepUp();
   if (channel.byWindows) {
     const long got = NextWindow(channel);
     if (got >= 0 || channel.nextOffset > 0) return got;
@@ -115,6 +118,7 @@ std::uint64_t Io::BytesNotConsumed(TextChannel& channel) {
   }
   std::array<char, 4096> rest;
   for (;;) {
+    console_.KeepUp();
     const long got = system_.Read(channel.fd, rest.data(), rest.size());
     if (got < 0) FailOn(channel, static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
     if (got <= 0) return bytes;

@@ -29,6 +29,9 @@ class Console {
   // Screen output by the output rules; EndStep shows it and acts on a break.
   void Write(std::string_view text);
   void EndStep();
+  // Lets the terminal draw a frame that is due in the middle of a long step,
+  // such as the scan of a big file: cheap enough for every block read.
+  void KeepUp() { terminal_.KeepUp(screen_); }
   // Collects one edited line; the result stays valid until the next call.
   std::string_view ReadLine();
 

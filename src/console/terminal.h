@@ -25,6 +25,10 @@ class Terminal {
   virtual Keystroke WaitKey(const Screen& screen) = 0;
   // Called at the end of every write step; may skip frames to keep up.
   virtual void Show(const Screen& screen) = 0;
+  // Called at every block a scan reads, while no write step may come for
+  // long: draws a frame that Show skipped once it is due. Must be cheap; a
+  // terminal that skips no frames has nothing to do.
+  virtual void KeepUp(const Screen& /*screen*/) {}
   virtual void Bell() = 0;
   // Throws away every queued key.
   virtual void DiscardKeys() = 0;

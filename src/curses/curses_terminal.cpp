@@ -319,6 +319,10 @@ void CursesTerminal::Show(const Screen& screen) {
   s.Frame(screen);
 }
 
+// The pacing of Show draws a skipped frame once its time has come; between
+// two frames this costs one read of the coarse clock.
+void CursesTerminal::KeepUp(const Screen& screen) { Show(screen); }
+
 void CursesTerminal::Bell() {
   state_->output.Write([] { beep(); });
 }

@@ -32,6 +32,7 @@ class CursesTerminal final : public Terminal {
   bool KeyWaiting() override;
   Keystroke WaitKey(const Screen& screen) override;
   void Show(const Screen& screen) override;
+  void KeepUp(const Screen& screen) override;
   void Bell() override;
   void DiscardKeys() override;
   void Finish(const Screen& screen) override;

@@ -15,6 +15,11 @@ void ScreenLog::Show(const Screen& screen) {
   keys_.Show(screen);
 }
 
+void ScreenLog::KeepUp(const Screen& screen) {
+  if (recording_) keptUp_.push_back(screen);
+  keys_.KeepUp(screen);
+}
+
 std::vector<Screen> ScreenLog::ShownAfterWait(std::size_t wait) const {
   std::vector<Screen> screens;
   for (std::size_t i = 0; i < shown_.size(); ++i) {
