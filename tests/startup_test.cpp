@@ -9,10 +9,12 @@
 #include <cerrno>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "query/query.h"
+#include "support/fault_injector.h"
 #include "support/full_row.h"
 #include "support/hooked_system.h"
 #include "support/routine_context.h"
@@ -334,6 +336,28 @@ TEST(DestinationQuestion, APathInAMissingDirectoryStopsWithRunTimeError3) {
   const ProgramStop stop = session.Run();
   EXPECT_TRUE(StoppedWithRunTimeError(stop, 3));
   EXPECT_FALSE(std::filesystem::exists(session.folder.path() / "nowhere"));
+}
+
+// The report file refused at its first opening (the creation test) or at
+// its second (the announcement of the first pass): the same code, each
+// step at a location of its own.
+TEST(DestinationQuestion, TheCreationTestAndTheAnnouncementFailAtLocationsOfTheirOwn) {
+  std::vector<std::string> locations;
+  for (const int opening : {1, 2}) {
+    SCOPED_TRACE(opening);
+    HostSystem host;
+    FaultInjector system(host, Fault{CallKind::Open, std::string(ReportName), opening, Effect::Error, EACCES});
+    Session session({{"ZOK1990", IndexFile({"01 A DIPOLE"})}}, &system);
+    session.keys.Type(StartUp);
+    session.keys.Type(ToReport());
+    const ProgramStop stop = session.Run();
+    EXPECT_TRUE(system.Hit());
+    EXPECT_TRUE(StoppedWithRunTimeError(stop, 5));
+    const std::optional<RunTimeErrorLine> line = ReadRunTimeErrorLine(stop.message);
+    ASSERT_TRUE(line) << stop.message;
+    locations.push_back(line->location);
+  }
+  EXPECT_NE(locations[0], locations[1]);
 }
 
 TEST(DestinationQuestion, ADevicePathIsOpenedButNeverRemoved) {

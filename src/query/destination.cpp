@@ -88,7 +88,7 @@ void ChooseDestination(Context& context) {
   }
 }
 
-void TouchReportFile(Context& context, bool append) {
+void TouchReportFile(Context& context, bool append, StepLocation where) {
   ProgramState& s = context.state;
   context.io.BindChannel(s.ReportFile, s.Destination);
   if (append) {
@@ -96,7 +96,7 @@ void TouchReportFile(Context& context, bool append) {
   } else {
     context.io.OpenForWriting(s.ReportFile);
   }
-  context.io.CheckIO();
+  context.io.CheckIO(where);
   context.io.CloseChannel(s.ReportFile);
   context.io.CheckIO();
 }

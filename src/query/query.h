@@ -13,8 +13,10 @@ namespace zok {
 // Asks for the monitor, the printer or a report file, and proves that the
 // report file can be created.
 void ChooseDestination(Context& context);
-// Creates or empties the report file (or opens it for appending), and closes it.
-void TouchReportFile(Context& context, bool append);
+// Creates or empties the report file (or opens it for appending), and closes
+// it. A failed opening stops with the caller's location: the creation test
+// and the announcement are told apart.
+void TouchReportFile(Context& context, bool append, StepLocation where = StepLocation::Here());
 // Asks for the search kind unless it is settled, then the topic or the string.
 void ChooseQuery(Context& context);
 // Reuses the saved years or asks for them until every one is available.
