@@ -146,7 +146,7 @@ TEST(IndexFileAsReport, NoStepWritesOrDeletesAKeptFile) {
 
 // ZOK_PRINTER naming an index file, by a link too: the printer fails as a
 // printer does (code 160) and the index file keeps every byte.
-TEST(IndexFileAsPrinter, IsRefusedAtTheFirstPrintedLine) {
+TEST(IndexFileAsPrinter, IsRefusedWhenThePrinterIsChosen) {
   for (const std::string printer : {"ZOK1990", "link.sch"}) {
     SCOPED_TRACE(printer);
     Session session;

@@ -253,6 +253,8 @@ TEST(DestinationQuestion, EachAnswerSetsTheDestinationAndIsAnnounced) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     Session session({{"ZOK1990", IndexFile({"01 A DIPOLE"})}});
+    // A printer that can be reached wherever the test runs.
+    session.settings.printerPath = (session.folder.path() / "printer.out").string();
     session.keys.Type(StartUp);
     session.keys.Type(c.keys);
     ASSERT_TRUE(RunsToEndOfScript(session));  // at the search-kind question

@@ -9,6 +9,7 @@
 #include <csignal>
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -17,6 +18,7 @@
 #include "channel/host_system.h"
 #include "console/break_flag.h"
 #include "support/run_time_error_check.h"
+#include "support/session.h"
 #include "support/step_rig.h"
 
 namespace zok::testing {
@@ -184,6 +186,43 @@ TEST(HostSystemSpooler, AnLpMissingFromThePathFails) {
   ASSERT_GE(job, 0);
   EXPECT_LT(host.Spool(job), 0);
   ::close(job);
+}
+
+// What SpoolerFound takes for the spooler that Spool would start: an
+// executable file named lp in a directory of PATH.
+TEST(HostSystemSpooler, IsFoundOnlyAsAnExecutableFileOnThePath) {
+  struct Case {
+    std::string name;
+    std::string path;  // PATH, with the scratch folder for %
+    std::function<void(const ScratchFolder&)> make;
+    bool found;
+  };
+  const auto program = [](const char* at, std::filesystem::perms perms) {
+    return [=](const ScratchFolder& folder) {
+      std::filesystem::create_directories((folder.path() / at).parent_path());
+      folder.Write(at, "#!/bin/sh\n");
+      std::filesystem::permissions(folder.path() / at, perms);
+    };
+  };
+  using std::filesystem::perms;
+  const Case cases[] = {
+      {"executable in the second directory", "%/none:%/bin", program("bin/lp", perms::owner_all), true},
+      {"not executable", "%/bin", program("bin/lp", perms::owner_read | perms::owner_write), false},
+      {"a directory", "%/bin",
+       [](const ScratchFolder& folder) { std::filesystem::create_directories(folder.path() / "bin/lp"); }, false},
+      {"another name", "%/bin", program("bin/lpr", perms::owner_all), false},
+      {"an empty entry is the current directory", "%/none:", program("lp", perms::owner_all), true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScratchFolder folder;
+    c.make(folder);
+    std::string path = c.path;
+    for (std::size_t at; (at = path.find('%')) != std::string::npos;) path.replace(at, 1, folder.path().string());
+    const EnvironmentValue value("PATH", path);
+    HostSystem host;
+    EXPECT_EQ(host.SpoolerFound(), c.found);
+  }
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include <csignal>
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
+#include <string>
 
 #include "console/break_flag.h"
 
@@ -20,7 +22,19 @@ extern char** environ;
 namespace zok {
 namespace {
 
+constexpr char SpoolerName[] = "lp";
+
 long Result(long value) { return value < 0 ? -errno : value; }
+
+// The search path as posix_spawnp takes it: PATH, or the system's own path
+// when PATH is not set.
+std::string SearchPath() {
+  if (const char* path = std::getenv("PATH")) return path;
+  std::string path(::confstr(_CS_PATH, nullptr, 0), '\0');
+  if (!path.empty()) ::confstr(_CS_PATH, path.data(), path.size());
+  if (!path.empty()) path.pop_back();  // the terminating NUL
+  return path;
+}
 
 // Runs a call until it neither has to wait nor is interrupted by a signal.
 // The waiting is done here, a slice at a time, for the descriptor to be ready
@@ -163,7 +177,8 @@ int HostSystem::Spool(int fd) {
   sigaddset(&usual, SIGPIPE);
   sigaddset(&usual, SIGXFSZ);
   posix_spawnattr_setsigdefault(&attributes, &usual);
-  char name[] = "lp";
+  char name[sizeof SpoolerName];
+  std::memcpy(name, SpoolerName, sizeof name);
   char* argv[] = {name, nullptr};
   pid_t child = 0;
   const int failed = posix_spawnp(&child, name, &actions, &attributes, argv, environ);
@@ -171,6 +186,23 @@ int HostSystem::Spool(int fd) {
   posix_spawn_file_actions_destroy(&actions);
   if (failed != 0) return -failed;
   return AwaitSpooler(child);
+}
+
+// An executable file of the spooler's name in a directory of the search
+// path; an empty entry stands for the current directory.
+bool HostSystem::SpoolerFound() {
+  const std::string path = SearchPath();
+  for (std::size_t start = 0; start <= path.size();) {
+    std::size_t end = path.find(':', start);
+    if (end == std::string::npos) end = path.size();
+    const std::string directory = end == start ? "." : path.substr(start, end - start);
+    const std::string program = directory + "/" + SpoolerName;
+    struct stat info;
+    if (::stat(program.c_str(), &info) == 0 && S_ISREG(info.st_mode) && ::access(program.c_str(), X_OK) == 0)
+      return true;
+    start = end + 1;
+  }
+  return false;
 }
 
 }  // namespace zok

@@ -23,6 +23,7 @@ class HostSystem final : public System {
   int Unlink(const char* path) override;
   int TempFile() override;
   int Spool(int fd) override;
+  bool SpoolerFound() override;
   int ChangeDirectory(const char* path) override;
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
   void Unmap(const char* data, std::size_t size) override;

@@ -60,7 +60,7 @@ class Io {
 
   // Opening and closing (channel_open.cpp).
   // Binds a console channel or the printer, open for the whole run; the
-  // printer is reached only at its first write.
+  // printer is reached when it is chosen (ReachPrinter) or at its first write.
   void BindDevice(TextChannel& channel, std::string_view name, TargetKind kind);
   void BindChannel(TextChannel& channel, std::string_view name);
   void OpenForReading(TextChannel& channel);
@@ -110,6 +110,10 @@ class Io {
   // The printer (printer.cpp): hands what it received since the last job to
   // the printer.
   void EndPrinterJob(TextChannel& printer);
+  // Proves, when the printer is chosen, that it can be reached: the spooler
+  // is on the path, or the printer file or device opens for writing (and
+  // stays open for the first job). Fails with 160, and says what to do.
+  void ReachPrinter(TextChannel& printer);
 
   // The failure convention and the stops (run_time_error.cpp).
   std::uint16_t LastIOResult();
@@ -167,6 +171,8 @@ class Io {
   nlink_t checkedLinks_ = 0;
   std::uint16_t pending_ = 0;
   std::string failedFile_;
+  // What the user can do about the pending failure; empty when nothing is said.
+  std::string_view remedy_;
   std::string streamName_;  // empty while no stream is attached
   int streamFd_ = -1;
   bool streamChecked_ = false;  // the stream was found to be no kept file

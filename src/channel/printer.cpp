@@ -3,7 +3,8 @@
 
 namespace zok {
 
-// The printer file or the spooler's job file, opened at the first write.
+// The printer file or the spooler's job file, opened at the first write;
+// the printer file is opened already when the printer is chosen.
 bool Io::OpenPrinter(TextChannel& printer) {
   if (printer.fd >= 0) return true;
   // A printer file is opened as a report file is: never an index file.
@@ -17,6 +18,16 @@ bool Io::OpenPrinter(TextChannel& printer) {
   printer.fd = fd;
   Track(printer);
   return true;
+}
+
+void Io::ReachPrinter(TextChannel& printer) {
+  if (printerPath_.empty()) {
+    if (system_.SpoolerFound()) return;
+    Fail(printer, Code::WriteFault);
+    remedy_ = "lp is not on the path: install cups-client, or set ZOK_PRINTER to a file or device";
+  } else if (!OpenPrinter(printer)) {
+    remedy_ = "set ZOK_PRINTER to a file or device that can be written, or unset it to print with lp";
+  }
 }
 
 void Io::EndPrinterJob(TextChannel& printer) {

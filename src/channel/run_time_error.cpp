@@ -1,6 +1,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "channel/io.h"
 #include "console/program_stop.h"
@@ -21,6 +22,7 @@ unsigned FileNumber(const char* path) {
 
 void Io::Fail(const TextChannel& channel, std::uint16_t code) {
   pending_ = code;
+  remedy_ = {};
   if (channel.kind != TargetKind::Printer) {
     failedFile_ = channel.name.View();
   } else {
@@ -32,6 +34,7 @@ std::uint16_t Io::LastIOResult() {
   const std::uint16_t code = pending_;
   pending_ = 0;
   failedFile_.clear();
+  remedy_ = {};
   return code;
 }
 
@@ -63,8 +66,9 @@ void Io::LetGoOfFiles() {
 }
 
 void Io::RunTimeError(std::uint16_t code, StepLocation where) {
-  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where),
-                    RunTimeErrorExplanation(code, failedFile_)};
+  std::string explanation = RunTimeErrorExplanation(code, failedFile_);
+  if (!remedy_.empty()) explanation += "; " + std::string(remedy_);
+  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where), std::move(explanation)};
 }
 
 std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where) {

@@ -35,6 +35,8 @@ class System {
   virtual int TempFile() = 0;
   // Hands the job in fd (from its start) to the print spooler.
   virtual int Spool(int fd) = 0;
+  // True when the print spooler that Spool starts is found on the path.
+  virtual bool SpoolerFound() = 0;
   // Makes the directory the current one, where relative paths start.
   virtual int ChangeDirectory(const char* path) = 0;
   // Maps up to size bytes of the open file fd from offset (a multiple of the

@@ -83,6 +83,9 @@ void ChooseDestination(Context& context) {
     StoreText(s.Destination, "output");
   } else if (InCharSet(s.LastKey, PrinterAnswers)) {
     StoreText(s.Destination, "LST");
+    // Found now rather than after a whole search typed for it.
+    context.io.ReachPrinter(s.Printer);
+    context.io.CheckIO();
   } else {
     ChooseReportFile(context);
   }

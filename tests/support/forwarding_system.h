@@ -30,6 +30,7 @@ class ForwardingSystem : public System {
   int Unlink(const char* path) override { return next_.Unlink(path); }
   int TempFile() override { return next_.TempFile(); }
   int Spool(int fd) override { return next_.Spool(fd); }
+  bool SpoolerFound() override { return next_.SpoolerFound(); }
   int ChangeDirectory(const char* path) override { return next_.ChangeDirectory(path); }
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
     return next_.Map(fd, offset, size, data);

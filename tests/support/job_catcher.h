@@ -16,6 +16,10 @@ class JobCatcher final : public ForwardingSystem {
   // Every job handed over, in order.
   std::vector<std::string> jobs;
 
+  // Whether the stand-in is found on the path, as the spooler would be.
+  bool onPath = true;
+  bool SpoolerFound() override { return onPath; }
+
   int Spool(int fd) override {
     std::string job;
     char block[4096];

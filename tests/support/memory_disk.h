@@ -82,6 +82,8 @@ class MemoryDisk : public System {
   int Unlink(const char* path) override;
   int TempFile() override;
   int Spool(int fd) override;
+  // No spooler runs on a disk in memory.
+  bool SpoolerFound() override { return false; }
   int ChangeDirectory(const char* path) override;
   // A window is a copy of the file's pages that follows the file as the
   // host's page cache does: it shows what the file holds now, and zeros past

@@ -399,5 +399,27 @@ TEST_F(Roads, AReportPathInAMissingDirectoryEndsWithRuntimeError003AfterTheLastS
   ExpectTerminalGivenBack(*tmux_, dir_);
 }
 
+// The printer is looked for at the answer P: a printer file that cannot be
+// made ends the program there, before the search is asked for, and the line
+// on standard error says what to do.
+TEST_F(Roads, AnUnreachablePrinterEndsWithRuntimeError160AtTheAnswer) {
+  ASSERT_NO_FATAL_FAILURE(Start("ZOK_PRINTER=nodir/printer.out"));
+  Key("p");
+  ASSERT_TRUE(tmux_->WaitForText("status=")) << tmux_->Screen();
+  const Rows shown = tmux_->Rows();
+  ASSERT_GE(shown.size(), 6u) << tmux_->Screen();
+  // The last screen up to its cursor, on the row below the question.
+  EXPECT_EQ(shown[0], std::string(DestinationQuestion));
+  EXPECT_EQ(shown[1], "");
+  EXPECT_TRUE(testing::IsRunTimeErrorLine(shown[2], 160, testing::LineEnd::None));
+  // The explanation is wider than the terminal: it takes two rows.
+  EXPECT_EQ(shown[3] + shown[4],
+            "zoksearch: run-time error 160: write or printer fault: nodir/printer.out; set ZOK_PRINTER to a "
+            "file or device that can be written, or unset it to print with lp");
+  EXPECT_EQ(shown[5], "status=160");
+  EXPECT_FALSE(std::filesystem::exists(dir_.path() / "nodir"));
+  ExpectTerminalGivenBack(*tmux_, dir_);
+}
+
 }  // namespace
 }  // namespace zok::terminal_test
