@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
   const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zoksearch");
   if (!standard.reserved) return 2;
   std::FILE* out = standard.outputWasClosed ? nullptr : stdout;
-  if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, out, stderr))
+  if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, out, stderr, zok::LocaleIsUtf8()))
     return *answered;
   if (const std::optional<std::string> refusal = zok::TerminalRefusal()) {
     std::fprintf(stderr, "zoksearch: %s\n", refusal->c_str());

@@ -4,6 +4,7 @@
 // usage errors with every exit status.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -11,9 +12,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
+#include "check/index_check.h"
 #include "driver/driver.h"
 #include "support/fault_injector.h"
 #include "support/read_paths.h"
@@ -51,8 +55,8 @@ Outcome CommandLine(std::vector<std::string> arguments, System* system = nullptr
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   const int argc = static_cast<int>(argv.size());
-  const int status = system != nullptr ? RunCommandLine(ParseCommandLine(argc, argv.data()), out, err, *system)
-                                       : AnswerCommandLine(argc, argv.data(), out, err).value_or(-1);
+  const int status = system != nullptr ? RunCommandLine(ParseCommandLine(argc, argv.data(), false), out, err, *system)
+                                       : AnswerCommandLine(argc, argv.data(), out, err, false).value_or(-1);
   std::filesystem::current_path(here);
   return {status, Collected(out), Collected(err)};
 }
@@ -88,8 +92,9 @@ struct OracleCase {
   bool samples;  // the sample folder, else the fixture
   std::string kindKey;
   std::string typed;
-  std::string years;
+  std::string years;  // typed at the years prompt
   int status;
+  std::optional<std::string> listed{};  // given to --years when not the same
 };
 
 TEST(CommandLineSearch, WithCrLfWritesTheReportFileOfTheSameInteractiveSearch) {
@@ -103,8 +108,9 @@ TEST(CommandLineSearch, WithCrLfWritesTheReportFileOfTheSameInteractiveSearch) {
       {"a topic in every year", true, "t", "07", "", 0},
       {"a dated topic, not found in the early years", true, "t", "63", "1978,1999", 0},
       {"the limit stops one year only", false, "s", "antenna", "1990 1991 1995", 0},
-      {"a year typed twice, a leading blank", false, "s", "DIPOLE", " 1995 1995", 0},
-      {"separators are not examined", false, "s", "KEYER", "1990-1991", 0},
+      {"a year listed twice is searched once, a leading blank", false, "s", "DIPOLE", "1995", 0, " 1995 1995"},
+      {"a range, newest first", false, "s", "KEYER", "1990 1991", 0, "1990-1991"},
+      {"a comma and blanks between the years", true, "s", "DIPOLE", "1990 1995", 0, "1990 ,  1995"},
       {"lone LF, cut line, Ctrl-Z", false, "s", "L", "1991", 0},
       {"codes above 127 in the query", false, "s", "caf\x82", "1991", 0},
       {"an empty index file", false, "s", "DIPOLE", "1993", 1},
@@ -119,7 +125,7 @@ TEST(CommandLineSearch, WithCrLfWritesTheReportFileOfTheSameInteractiveSearch) {
     ScratchFolder folder;
     for (const auto& [name, bytes] : files) folder.Write(name, bytes);
     const std::string option = c.kindKey == "s" ? "--string" : "--topic";
-    const Outcome run = CommandLine({"--crlf", option, c.typed, "--years", c.years});
+    const Outcome run = CommandLine({"--crlf", option, c.typed, "--years", c.listed.value_or(c.years)});
     EXPECT_TRUE(run.out == report) << "command line:\n" << run.out << "\nreport file:\n" << report;
     EXPECT_EQ(run.status, c.status) << run.err;
   }
@@ -153,8 +159,8 @@ TEST(CommandLineSearch, Utf8WritesTheGlyphsOfTheScreenAndReadsTheStringAsUtf8) {
 }
 
 // Standard output on a terminal, in raw mode so that the bytes read on its
-// other side are those written; the locale as LC_ALL names it.
-std::string OnATerminal(const std::vector<std::string>& arguments, const char* locale) {
+// other side are those written; the locale UTF-8 or not.
+std::string OnATerminal(const std::vector<std::string>& arguments, bool utf8Locale) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   EXPECT_TRUE(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
   const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
@@ -162,20 +168,13 @@ std::string OnATerminal(const std::vector<std::string>& arguments, const char* l
   ::tcgetattr(slave, &modes);
   ::cfmakeraw(&modes);
   ::tcsetattr(slave, TCSANOW, &modes);
-  const std::string before = std::getenv("LC_ALL") != nullptr ? std::getenv("LC_ALL") : "";
-  ::setenv("LC_ALL", locale, 1);
   std::vector<const char*> argv{"zoksearch"};
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   std::FILE* out = ::fdopen(slave, "w");
   std::FILE* err = std::tmpfile();
-  AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err);
+  AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, utf8Locale);
   std::fclose(out);
   std::fclose(err);
-  if (before.empty()) {
-    ::unsetenv("LC_ALL");
-  } else {
-    ::setenv("LC_ALL", before.c_str(), 1);
-  }
   // Once the slave side is closed, the master reads what it holds, then EIO.
   std::string shown;
   char block[4096];
@@ -187,26 +186,26 @@ std::string OnATerminal(const std::vector<std::string>& arguments, const char* l
 TEST(CommandLineSearch, OnATerminalNoCodeOfAnIndexLineActsAsAControl) {
   ScratchFolder folder;
   folder.Write("ZOK1990", "01 RING\x07 \x1b[2J\x1b]0;TITLE\x07 TAB\tDEL\x7f CAF\x82 CSI\x9b" "6n\r\n");
-  const std::vector<std::string> search = {"-s", "RING", "-y", "1990"};
+  const std::vector<std::string> search = {"-s", "RING", "-y", "1990", "--color=never"};
   struct Case {
     const char* what;
-    const char* locale;
+    bool utf8Locale;
     std::vector<std::string> options;
     std::string line;
   };
   const Case cases[] = {
-      {"glyphs in a UTF-8 locale", "C.UTF-8", {}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
-      {"glyphs asked for", "C", {"--utf8"}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
-      {"escaped in another locale", "C", {},
+      {"glyphs in a UTF-8 locale", true, {}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
+      {"glyphs asked for", false, {"--utf8"}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
+      {"escaped in another locale", false, {},
        "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\\x82 CSI\\x9B6n\n"},
-      {"CR LF kept as line end", "C", {"--crlf"},
+      {"CR LF kept as line end", false, {"--crlf"},
        "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\\x82 CSI\\x9B6n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> arguments = search;
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const std::string shown = OnATerminal(arguments, c.locale);
+    const std::string shown = OnATerminal(arguments, c.utf8Locale);
     const std::string end = c.line.substr(c.line.size() - (c.line.ends_with("\r\n") ? 2 : 1));
     EXPECT_EQ(shown, "Searching for \"RING\"" + end + "Searching in the index for 1990" + end + end + c.line +
                          "Completed search of 1990" + end + end);
@@ -238,7 +237,8 @@ TEST(CommandLineSearch, ListsTheYearsAndTheTopics) {
   EXPECT_EQ(years.status, 0);
   const Outcome none = CommandLine({"--list-years", "-C", "empty"});
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "zoksearch: no index files ZOK1977 to ZOK2000 in 'empty'\n");
+  EXPECT_EQ(none.err, "zoksearch: no index files ZOK1977 to ZOK2000 in 'empty'; sample index files are in "
+                      ZOK_SAMPLES_INSTALL_DIR "\n");
   EXPECT_EQ(none.status, 1);
   const Outcome topics = CommandLine({"--list-topics"});
   EXPECT_EQ(topics.status, 0);
@@ -250,62 +250,111 @@ TEST(CommandLineSearch, ListsTheYearsAndTheTopics) {
 
 // The usage line that follows every usage error.
 constexpr std::string_view UsageLines =
-    "Usage: zoksearch [-s TEXT | -t NN] [-y LIST] [-C DIR] [--crlf] [--utf8]\n"
+    "Usage: zoksearch [-s TEXT | -t NN] [-y LIST] [-C DIR] [OPTION]...\n"
     "Try 'zoksearch --help' for more information.\n";
 
 struct StatusCase {
   std::vector<std::string> arguments;
   int status;
+  std::string out;
   std::string message;  // the first line on standard error, without "zoksearch: "; empty for none
   bool usage;           // the usage line follows
 };
 
-TEST(CommandLineSearch, ExitStatusesAndErrorsNameWhatIsWrong) {
+TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
   std::filesystem::create_directory("empty");
   const std::string available = " (available years: 1990 1991 1995)";
+  const std::string allThree = "1995\t1\n1991\t1\n1990\t1\n";
+  const std::string badYear = "': years are 1977 to 2000, a range as 1990-1995, or ALL, separated by commas or blanks";
+  const std::string badTopic = "': a topic is two digits 01 to 63 (see --list-topics)";
   const StatusCase cases[] = {
-      {{"-s", "dipole"}, 0, "", false},
-      {{"--topic=07", "--years=1995"}, 0, "", false},
-      {{"-t07", "-y1990", "-C."}, 0, "", false},
-      {{"-s", "nosuch"}, 1, "", false},
-      {{"-t", "63"}, 1, "", false},
-      {{"--bogus"}, 2, "unknown option '--bogus'", true},
-      {{"-h"}, 2, "unknown option '-h'", true},
-      {{"--Version"}, 2, "unknown option '--Version'", true},
-      {{"ZOK1990"}, 2, "unexpected argument 'ZOK1990'", true},
-      {{""}, 2, "unexpected argument ''", true},
-      {{"--version", "x"}, 2, "unexpected argument 'x'", true},
-      {{"--help", "--version"}, 2, "'--version' cannot go with '--help'", true},
-      {{"-s"}, 2, "option '-s' needs a value", true},
-      {{"-t", "07", "--years"}, 2, "option '--years' needs a value", true},
-      {{"-s", "a", "--crlf=yes"}, 2, "option '--crlf' takes no value", true},
-      {{"-s", "a", "--string", "b"}, 2, "option '--string' given twice", true},
-      {{"-s", "a", "-t", "07"}, 2, "'-t' cannot go with '-s'", true},
-      {{"-y", "1990"}, 2, "'-y' needs --string or --topic", true},
-      {{"--list-years", "--crlf"}, 2, "'--crlf' cannot go with '--list-years'", true},
-      {{"--list-topics", "-C", "empty"}, 2, "'-C' cannot go with '--list-topics'", true},
-      {{"-s", ""}, 2, "the search string is empty", true},
-      {{"-s", std::string(81, 'A')}, 2, "search string of 81 characters is too long; the prompt takes 80", true},
-      {{"-s", "A\tB"}, 2, "search string 'A\tB' holds a control character, which the prompt does not take", true},
-      {{"-s", "\xff", "--utf8"}, 2,
-       "search string '\xff' is no UTF-8 text of characters that an index file can hold", true},
-      {{"-s", "a", "-y", std::string(127, '1')}, 2,
-       "year list of 127 characters is too long; the prompt takes 126", true},
-      {{"-t", "7"}, 2, "bad topic '7': a topic is two digits 01 to 63 (see --list-topics)", true},
-      {{"-t", "64"}, 2, "bad topic '64': a topic is two digits 01 to 63 (see --list-topics)", true},
-      {{"-t", "00"}, 2, "bad topic '00': a topic is two digits 01 to 63 (see --list-topics)", true},
-      {{"-t", "ab"}, 2, "bad topic 'ab': a topic is two digits 01 to 63 (see --list-topics)", true},
-      {{"-t", "0701234"}, 2, "bad topic '0701234': a topic is two digits 01 to 63 (see --list-topics)", true},
-      {{"-s", "a", "-y", "2001"}, 2, "no index file for 2001" + available, true},
-      {{"-s", "a", "-y", "1977,1990,1993"}, 2, "no index file for 1977, 1993" + available, true},
-      {{"-s", "a", "-y", "1990, 1995"}, 2,
-       "bad year list '1990, 1995': years of four digits, one blank or comma between them, or ALL", true},
-      {{"-s", "a", "-y", "1990 "}, 2,
-       "bad year list '1990 ': years of four digits, one blank or comma between them, or ALL", true},
-      {{"-s", "a", "-C", "nosuchdir"}, 2, "run-time error 003: path not found: nosuchdir", false},
-      {{"-s", "a", "-C", "empty"}, 2, "no index files ZOK1977 to ZOK2000 in 'empty'", false},
+      // Options as grep takes them.
+      {{"-l", "-s", "dipole"}, 0, "ZOK1995\nZOK1991\nZOK1990\n", "", false},
+      {{"-c", "--topic=07", "--years=1995"}, 0, "1995\t1\n", "", false},
+      {{"-ct07", "-y1990", "-C."}, 0, "1990\t1\n", "", false},
+      {{"--str", "dipole", "--file", "--ye=1991"}, 0, "ZOK1991\n", "", false},
+      {{"-c", "-s", "nosuch", "-y", "1990"}, 1, "1990\t0\n", "", false},
+      {{"-l", "-t", "63"}, 1, "", "", false},
+      {{"-l", "-s", "nosuch", "-y", "1995", "-s", "dipole", "-y", "1990"}, 0, "ZOK1990\n", "", false},
+      {{"-c", "-l", "-s", "keyer", "-y", "1995"}, 0, "ZOK1995\n", "", false},
+      {{"-l", "-c", "-s", "keyer", "-y", "1995"}, 0, "1995\t1\n", "", false},
+      {{"-q", "-s", "dipole"}, 0, "", "", false},
+      {{"-cq", "-s", "nosuch"}, 1, "", "", false},
+      {{"-l", "-s", "dipole", "-y", "1991", "--"}, 0, "ZOK1991\n", "", false},
+      {{"--", "-s", "dipole"}, 2, "", "unexpected argument '-s'", true},
+      {{"--bogus"}, 2, "", "unknown option '--bogus'", true},
+      {{"--Version"}, 2, "", "unknown option '--Version'", true},
+      {{"--li"}, 2, "", "ambiguous option '--li'", true},
+      {{"-s", "a", "-x"}, 2, "", "unknown option '-x'", true},
+      {{"-cx", "-s", "a"}, 2, "", "unknown option '-x'", true},
+      {{"ZOK1990"}, 2, "", "unexpected argument 'ZOK1990'", true},
+      {{""}, 2, "", "unexpected argument ''", true},
+      {{"--version", "x"}, 2, "", "unexpected argument 'x'", true},
+      {{"--help", "--version"}, 2, "", "'--version' cannot go with '--help'", true},
+      {{"-h", "-V"}, 2, "", "'-V' cannot go with '-h'", true},
+      {{"-s"}, 2, "", "option '-s' needs a value", true},
+      {{"-t", "07", "--years"}, 2, "", "option '--years' needs a value", true},
+      {{"-t", "07", "--ye"}, 2, "", "option '--ye' needs a value", true},
+      {{"-s", "a", "--crlf=yes"}, 2, "", "option '--crlf' takes no value", true},
+      {{"-s", "a", "--count=3"}, 2, "", "option '--count' takes no value", true},
+      {{"-s", "a", "-t", "07"}, 2, "", "'-t' cannot go with '-s'", true},
+      {{"-y", "1990"}, 2, "", "'-y' needs --string or --topic", true},
+      {{"--lines"}, 2, "", "'--lines' needs --string or --topic", true},
+      {{"-C", ".", "--color=always"}, 2, "", "'--color' needs --string or --topic", true},
+      {{"--list-years", "--crlf"}, 2, "", "'--crlf' cannot go with '--list-years'", true},
+      {{"--list-topics", "-C", "empty"}, 2, "", "'-C' cannot go with '--list-topics'", true},
+      {{"-s", "a", "--encoding=latin1"}, 2, "", "bad encoding 'latin1': cp437 or utf8", true},
+      {{"-s", "a", "--color=sometimes"}, 2, "", "bad colour choice 'sometimes': auto, always or never", true},
+      // The search string and the topic.
+      {{"-s", ""}, 2, "", "the search string is empty", true},
+      {{"-s", std::string(81, 'A')}, 2, "", "search string of 81 characters is too long; the prompt takes 80", true},
+      {{"-s", "A\tB"}, 2, "", "search string 'A\\x09B' holds a control character, which the prompt does not take",
+       true},
+      {{"-s", "\xff", "--utf8"}, 2, "", "search string '\\xff' is not UTF-8 text", true},
+      {{"-s", "\xe2\x82\xac", "--encoding=UTF-8"}, 2, "",
+       "'\xe2\x82\xac' has no CP437 form; index files hold CP437 characters only", true},
+      {{"-c", "-s", "\xe2\x82\xac", "--utf8", "--encoding=cp437", "-y", "1990"}, 1, "1990\t0\n", "", false},
+      {{"-t", "7"}, 2, "", "bad topic '7" + badTopic, true},
+      {{"-t", "64"}, 2, "", "bad topic '64" + badTopic, true},
+      {{"-t", "00"}, 2, "", "bad topic '00" + badTopic, true},
+      {{"-t", "ab"}, 2, "", "bad topic 'ab" + badTopic, true},
+      {{"-t", "0701234"}, 2, "", "bad topic '0701234" + badTopic, true},
+      // Year lists: separators, ranges newest first, the last written first, each year once.
+      {{"-c", "-s", "dipole", "-y", "1990-1995"}, 0, allThree, "", false},
+      {{"-c", "-s", "dipole", "-y", "1995,1990-1991"}, 0, "1991\t1\n1990\t1\n1995\t1\n", "", false},
+      {{"-c", "-s", "dipole", "-y", "1990, 1995  1991 ,1990"}, 0, "1990\t1\n1991\t1\n1995\t1\n", "", false},
+      {{"-c", "-s", "dipole", "-y", "1995 1995"}, 0, "1995\t1\n", "", false},
+      {{"-c", "-s", "dipole", "-y", "aLl"}, 0, allThree, "", false},
+      {{"-c", "-s", "dipole", "-y", " "}, 0, allThree, "", false},
+      {{"-c", "-s", "dipole", "-y", "1977-1990"}, 0, "1990\t1\n", "", false},
+      {{"-c", "-s", "dipole", "-y", "1990-1990"}, 0, "1990\t1\n", "", false},
+      {{"-s", "a", "-y", "1990x1995"}, 2, "", "bad year '1990x1995" + badYear, true},
+      {{"-s", "a", "-y", "1990.1995"}, 2, "", "bad year '1990.1995" + badYear, true},
+      {{"-s", "a", "-y", "1990;1995"}, 2, "", "bad year '1990;1995" + badYear, true},
+      {{"-s", "a", "-y", "21990"}, 2, "", "bad year '21990" + badYear, true},
+      {{"-s", "a", "-y", "1990-"}, 2, "", "bad year '1990-" + badYear, true},
+      {{"-s", "a", "-y", "1990 -1995"}, 2, "", "bad year '-1995" + badYear, true},
+      {{"-s", "a", "-y", "1990-1995-1999"}, 2, "", "bad year '1990-1995-1999" + badYear, true},
+      {{"-s", "a", "-y", "1990\n1995"}, 2, "", "bad year '1990\\x0a1995" + badYear, true},
+      {{"-s", "a", "-y", "1970"}, 2, "", "year 1970 is out of range: the index files are of 1977 to 2000", true},
+      {{"-s", "a", "-y", "1990,2001"}, 2, "", "year 2001 is out of range: the index files are of 1977 to 2000", true},
+      {{"-s", "a", "-y", "1976-1990"}, 2, "", "year 1976 is out of range: the index files are of 1977 to 2000", true},
+      {{"-s", "a", "-y", "1995-1990"}, 2, "", "bad range '1995-1990': the earlier year comes first", true},
+      {{"-s", "a", "-y", "1990,,1995"}, 2, "", "bad year list '1990,,1995': a comma without a year before it", true},
+      {{"-s", "a", "-y", ",1990"}, 2, "", "bad year list ',1990': a comma without a year before it", true},
+      {{"-s", "a", "-y", "1990, "}, 2, "", "bad year list '1990, ': a comma without a year after it", true},
+      {{"-s", "a", "-y", "1990", "-y", "x"}, 2, "", "bad year 'x" + badYear, true},
+      {{"-s", "a", "-y", "1993"}, 2, "", "no index file for 1993" + available, false},
+      {{"-s", "a", "-y", "1977,1990,1993"}, 2, "", "no index file for 1977, 1993" + available, false},
+      {{"-s", "a", "-y", "1980-1989,1990"}, 2, "", "no index file of 1980 to 1989" + available, false},
+      // The folder.
+      {{"-s", "a", "-C", "nosuchdir"}, 2, "", "cannot enter the directory 'nosuchdir': No such file or directory",
+       false},
+      {{"-s", "a", "-C", "ZOK1990"}, 2, "", "cannot enter the directory 'ZOK1990': Not a directory", false},
+      {{"-s", "a", "-C", "empty"}, 2, "",
+       "no index files ZOK1977 to ZOK2000 in 'empty'; sample index files are in " ZOK_SAMPLES_INSTALL_DIR, false},
   };
   for (const StatusCase& c : cases) {
     std::string shown;
@@ -313,11 +362,9 @@ TEST(CommandLineSearch, ExitStatusesAndErrorsNameWhatIsWrong) {
     SCOPED_TRACE(shown);
     const Outcome run = CommandLine(c.arguments);
     EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
     const std::string message = c.message.empty() ? "" : "zoksearch: " + c.message + "\n";
     EXPECT_EQ(run.err, message + std::string(c.usage ? UsageLines : ""));
-    if (c.status == 2) {
-      EXPECT_EQ(run.out, "");
-    }
   }
 }
 
@@ -338,18 +385,78 @@ TEST(CommandLineSearch, AFailureNamesTheFileAndItsCodeAfterTheWholeLinesWritten)
             "Searching for \"Hints and Kinks\"\nSearching in the index for 1990\n\n");
 }
 
-TEST(CommandLineSearch, AnOutputThatTakesNothingIsAFailureOfStandardOutput) {
+// Every mode that writes to standard output, each with an output that takes
+// nothing of it: a full device, and a pipe whose reader is gone while
+// SIGPIPE is ignored.
+const std::vector<std::vector<const char*>> WritingModes = {
+    {"--help"},         {"-h"},           {"--version"},         {"--list-years"},      {"--list-topics"},
+    {"--topic", "07"},  {"-t07", "--utf8"}, {"--lines", "-t07"}, {"-c", "-s", "dipole"}, {"-l", "-s", "keyer"},
+    {"--json", "-t07"},
+};
+
+int AnswerInto(std::vector<const char*> arguments, std::FILE* out, std::FILE* err) {
+  arguments.insert(arguments.begin(), "zoksearch");
+  return AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err, false).value_or(-1);
+}
+
+TEST(CommandLineSearch, AFullDeviceIsAWriteErrorInEveryMode) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
-  for (const char* kind : {"--topic", "--list-years", "--list-topics"}) {
-    SCOPED_TRACE(kind);
+  for (const std::vector<const char*>& arguments : WritingModes) {
+    SCOPED_TRACE(arguments.back());
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
     std::FILE* err = std::tmpfile();
-    const char* argv[] = {"zoksearch", kind, "07"};
-    EXPECT_EQ(AnswerCommandLine(std::string_view(kind) == "--topic" ? 3 : 2, argv, full, err), 2);
+    EXPECT_EQ(AnswerInto(arguments, full, err), 2);
     std::fclose(full);
-    EXPECT_EQ(Collected(err), "zoksearch: run-time error 101: disk full: standard output\n");
+    EXPECT_EQ(Collected(err), "zoksearch: write error: No space left on device\n");
+  }
+}
+
+TEST(CommandLineSearch, AClosedPipeIsAWriteErrorInEveryModeWhenSigpipeIsIgnored) {
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
+  for (const std::vector<const char*>& arguments : WritingModes) {
+    SCOPED_TRACE(arguments.back());
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    ::close(ends[0]);
+    std::FILE* pipe = ::fdopen(ends[1], "w");
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(AnswerInto(arguments, pipe, err), 2);
+    std::fclose(pipe);
+    EXPECT_EQ(Collected(err), "zoksearch: write error: Broken pipe\n");
+  }
+  sigaction(SIGPIPE, &before, nullptr);
+}
+
+TEST(CommandLineSearch, QuietWritesNothingSoNoDeviceCanFailIt) {
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  std::FILE* full = std::fopen("/dev/full", "w");
+  ASSERT_NE(full, nullptr);
+  std::FILE* err = std::tmpfile();
+  EXPECT_EQ(AnswerInto({"-q", "-s", "dipole"}, full, err), 0);
+  std::fclose(full);
+  EXPECT_EQ(Collected(err), "");
+}
+
+TEST(IndexCheckCommand, AFullDeviceIsAWriteErrorOfTheChecker) {
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  for (std::vector<const char*> arguments : {std::vector<const char*>{"--help"}, {"-V"}, {"ZOK1990", "ZOK1991"}}) {
+    SCOPED_TRACE(arguments.front());
+    arguments.insert(arguments.begin(), "zokindex-check");
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(RunIndexCheck(static_cast<int>(arguments.size()), arguments.data(), full, err), 2);
+    std::fclose(full);
+    EXPECT_EQ(Collected(err), "zokindex-check: write error: No space left on device\n");
   }
 }
 
@@ -361,7 +468,7 @@ TEST(CommandLineSearch, StandardOutputOnAnIndexFileIsRefusedAndTheFileKept) {
   ASSERT_NE(index, nullptr);
   std::FILE* err = std::tmpfile();
   const char* argv[] = {"zoksearch", "-t", "07"};
-  EXPECT_EQ(AnswerCommandLine(3, argv, index, err), 2);
+  EXPECT_EQ(AnswerCommandLine(3, argv, index, err, false), 2);
   std::fclose(index);
   EXPECT_EQ(Collected(err), "zoksearch: run-time error 005: access denied or not a plain file: standard output\n");
   EXPECT_EQ(folder.Read("ZOK1990"), before);

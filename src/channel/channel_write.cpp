@@ -75,6 +75,7 @@ bool Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size
     const long written = system_.Write(channel.fd, data, size);
     if (written < 0) {
       const int error = static_cast<int>(-written);
+      if (channel.kind == TargetKind::Stream) streamError_ = error;
       FailOn(channel, error,
              channel.kind == TargetKind::Printer ? Code::WriteFault : ResultCodeFor(error, Operation::Write));
       return false;

@@ -57,6 +57,8 @@ class Io {
   // opens, reads back and cuts nothing, closing passes the bytes on and
   // leaves the descriptor open (channel_stream.cpp).
   void AttachStream(std::string_view name, int fd, StreamForm form);
+  // The errno of the last write the stream refused, 0 when none did.
+  int StreamError() const { return streamError_; }
 
   // Opening and closing (channel_open.cpp).
   // Binds a console channel or the printer, open for the whole run; the
@@ -178,6 +180,7 @@ class Io {
   bool streamChecked_ = false;  // the stream was found to be no kept file
   StreamForm streamForm_;
   std::vector<TextChannel*> holding_;  // the channels that hold a descriptor of their own
+  int streamError_ = 0;
 };
 
 // The run-time error line for a code and a step's location.

@@ -4,6 +4,7 @@
 #include "channel/host_system.h"
 #include "check/index_check.h"
 #include "console/null_terminal.h"
+#include "program/checked_output.h"
 #include "program/command_line.h"
 #include "program/version.h"
 #include "text/escaped.h"
@@ -12,10 +13,11 @@ namespace zok {
 namespace {
 
 constexpr int UsageError = 2;
+constexpr std::string_view Program = "zokindex-check";
 
 constexpr std::string_view Usage =
     "Usage: zokindex-check FILE...\n"
-    "       zokindex-check --help | --version\n"
+    "       zokindex-check -h | --help | -V | --version\n"
     "\n"
     "Reads each ZOK index file as ZOK SEARCH reads it and reports the number of\n"
     "lines and what the searches cannot use: topic codes that are not 01 to 63,\n"
@@ -32,7 +34,7 @@ std::string UsageFault(int argc, const char* const* argv) {
     if (argument.empty()) return "an empty file name";
     // A file whose name begins with - is named ./-name. The texts are
     // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + text.
-    if (argument == "--help" || argument == "--version")
+    if (argument == "--help" || argument == "--version" || argument == "-h" || argument == "-V")
       return std::string("'").append(argument).append("' stands alone");
     if (argument[0] == '-') return std::string("unknown option '").append(Escaped(argument)).append("'");
   }
@@ -48,9 +50,9 @@ int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* 
     return UsageError;
   }
   const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
-  if (const auto answered = AnswerHelpOrVersion(argc, argv, Usage, version, out)) return *answered;
+  if (const auto answered = AnswerHelpOrVersion(argc, argv, Program, Usage, version, out, err)) return *answered;
   if (const std::string fault = UsageFault(argc, argv); !fault.empty())
-    return TellUsageError(err, "zokindex-check", "zokindex-check FILE...", fault);
+    return TellUsageError(err, Program, "zokindex-check FILE...", fault);
   // The channel steps need a console; nothing here reads keys or shows a
   // screen.
   NullTerminal terminal;
@@ -58,18 +60,19 @@ int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* 
   HostSystem system;
   Io io(console, system, {});
   const auto channel = std::make_unique<TextChannel>();
+  CheckedOutput checked(out);
   int status = 0;
-  for (int i = 1; i < argc; ++i) {
+  for (int i = 1; i < argc && !checked.Failed(); ++i) {
     const IndexCheck check = CheckIndexFile(io, *channel, argv[i]);
     if (!Readable(check)) {
       PutText(err, CheckFailure(argv[i], check));
       status = UsageError;
       continue;
     }
-    PutText(out, CheckReport(argv[i], check));
+    checked.Put(CheckReport(argv[i], check));
     if (HasProblems(check) && status == 0) status = 1;
   }
-  return status;
+  return Delivered(checked, err, Program, status);
 }
 
 }  // namespace zok

@@ -1,12 +1,11 @@
 // The searches from the command line: the same routines as the screens, on a
 // console whose terminal shows nothing, with standard output playing the
-// report file of one search pass.
-#include <langinfo.h>
-#include <locale.h>
+// report file of one search pass, or taking the finds in another form.
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -14,6 +13,7 @@
 
 #include "channel/host_system.h"
 #include "console/null_terminal.h"
+#include "driver/command_line_output.h"
 #include "driver/driver.h"
 #include "driver/steps.h"
 #include "query/query.h"
@@ -26,55 +26,30 @@ namespace {
 
 constexpr int Found = 0;
 constexpr int NothingFound = 1;
-constexpr int Failure = 2;
+constexpr std::string_view Program = "zoksearch";
 
 // The report file's name while standard output plays it. Only a
 // command-line search attaches a stream to it, so no path typed at the
 // screens can reach standard output.
 constexpr std::string_view StandardOutput = "standard output";
 
-void Tell(std::FILE* err, std::string_view what) { PutText(err, "zoksearch: " + std::string(what) + "\n"); }
-
-// The status of a list once it is written; a list that standard output did
-// not take is a failure.
-int Listed(std::FILE* out, std::FILE* err) {
-  if (std::fflush(out) == 0 && std::ferror(out) == 0) return Found;
-  Tell(err, RunTimeErrorExplanation(ResultCodeFor(errno, Operation::Write), StandardOutput));
-  return Failure;
+void Tell(std::FILE* err, std::string_view what) {
+  PutText(err, std::string(Program) + ": " + std::string(what) + "\n");
 }
 
 int ListTopics(std::FILE* out, std::FILE* err) {
-  for (int k = 1; k <= TopicCount; ++k)
-    PutText(out, std::string(TopicEntry(k, TopicTable[static_cast<std::size_t>(k - 1)].name).View()) + "\n");
-  return Listed(out, err);
+  CheckedOutput checked(out);
+  for (int k = 1; k <= TopicCount && !checked.Failed(); ++k)
+    checked.Put(std::string(TopicEntry(k, TopicTable[static_cast<std::size_t>(k - 1)].name).View()) + "\n");
+  return Delivered(checked, err, Program, Found);
 }
 
 // The years in the order of the listing screen, one a line.
 int ListYears(const ProgramState& s, std::FILE* out, std::FILE* err) {
-  for (int k = 1; k <= YearCount(s.YearCatalogue); ++k)
-    PutText(out, std::string(CatalogueYear(s.YearCatalogue, k).View()) + "\n");
-  return Listed(out, err);
-}
-
-bool FourDigits(std::string_view piece) {
-  return piece.size() == 4 && piece.find_first_not_of("0123456789") == std::string_view::npos;
-}
-
-// The characters of the user's locale are UTF-8.
-bool Utf8Locale() {
-  const locale_t user = ::newlocale(LC_CTYPE_MASK, "", static_cast<locale_t>(nullptr));
-  if (user == static_cast<locale_t>(nullptr)) return false;
-  const bool utf8 = std::strcmp(::nl_langinfo_l(CODESET, user), "UTF-8") == 0;
-  ::freelocale(user);
-  return utf8;
-}
-
-// A terminal gets no code that would act there: the glyphs in UTF-8 where
-// the locale takes them, the codes escaped elsewhere. Files and pipes get
-// the bytes as a report file holds them.
-StreamForm OutputForm(const CommandLine& line, int fd) {
-  const bool terminal = ::isatty(fd) == 1;
-  return {line.crlf, line.utf8 || (terminal && Utf8Locale()), terminal};
+  CheckedOutput checked(out);
+  for (int k = 1; k <= YearCount(s.YearCatalogue) && !checked.Failed(); ++k)
+    checked.Put(std::string(CatalogueYear(s.YearCatalogue, k).View()) + "\n");
+  return Delivered(checked, err, Program, Found);
 }
 
 // The topic as the menu takes it, or the search string as the prompt does;
@@ -88,26 +63,21 @@ std::string TakeQuery(ProgramState& s, const CommandLine& line) {
   s.TopicMode = true;
   StoreText(s.TopicCode, line.query);
   if (TakeTopicCode(s) == TopicVerdict::Accepted) return {};
-  return "bad topic '" + line.query + "': a topic is two digits 01 to 63 (see --list-topics)";
+  return "bad topic " + Quoted(line.query, line.utf8) + ": a topic is two digits 01 to 63 (see --list-topics)";
 }
 
-// The years as the years prompt takes them; what is wrong when it would
-// refuse them.
+// The years of the list as YearQueue holds them, the last to search first;
+// what is missing when a year has no index file.
 std::string TakeYears(ProgramState& s, const CommandLine& line) {
-  StoreText(s.YearQueue, line.years);
-  TakeYearList(s);
-  std::vector<std::string> unavailable;
-  bool malformed = false;
-  ForEachUnavailableYear(s.YearQueue, s.YearCatalogue, [&](const Text255& piece) {
-    malformed = malformed || !FourDigits(piece);
-    unavailable.insert(unavailable.begin(), std::string(piece.View()));
-  });
-  if (malformed)
-    return "bad year list '" + line.years + "': years of four digits, one blank or comma between them, or ALL";
-  if (unavailable.empty()) return {};
-  std::string years;
-  for (const std::string& year : unavailable) years += (years.empty() ? "" : ", ") + year;
-  return "no index file for " + years + " (available years: " + std::string(s.YearCatalogue.View()) + ")";
+  std::vector<int> available;
+  for (int k = 1; k <= YearCount(s.YearCatalogue); ++k)
+    available.push_back(std::stoi(std::string(CatalogueYear(s.YearCatalogue, k).View())));
+  const auto chosen = ChosenYears(line.years, available);
+  if (const auto* missing = std::get_if<std::string>(&chosen)) return *missing;
+  std::string queue;
+  for (const int year : std::get<std::vector<int>>(chosen)) queue += (queue.empty() ? "" : " ") + std::to_string(year);
+  StoreText(s.YearQueue, queue);
+  return {};
 }
 
 // The limit message goes to standard error as one line: its lines, each
@@ -122,23 +92,92 @@ void TellLimit(const ProgramState& s, std::FILE* err) {
   Tell(err, message);
 }
 
+// A terminal gets no code that would act there: the glyphs in UTF-8 where
+// the locale takes them, the codes escaped elsewhere. Files and pipes get
+// the bytes as a report file holds them.
+StreamForm StreamFormFor(const CommandLine& line, int fd) {
+  const bool terminal = ::isatty(fd) == 1;
+  return {line.crlf, line.utf8, terminal};
+}
+
+// The finds go out as the line asks: the report through the channels, a
+// highlighted report or another form through the found lines.
+struct Forms {
+  std::unique_ptr<FoundOutput> found;
+  LineStyle style;
+};
+
+Forms FormsFor(Context& context, const CommandLine& line, CheckedOutput& out) {
+  Forms forms;
+  forms.style.end = line.crlf ? "\r\n" : "\n";
+  forms.style.utf8 = line.utf8;
+  const bool color = line.form != OutputForm::Json && line.kind == RunKind::StringSearch &&
+                     ColorWanted(line.color, ::isatty(::fileno(out.stream())) == 1, std::getenv("NO_COLOR"),
+                                 std::getenv("TERM"));
+  if (color) forms.style.highlight = context.state.Query.View();
+  if (line.form != OutputForm::Report) {
+    forms.found = MakeFoundOutput(line.form, out, forms.style);
+  } else if (color) {
+    forms.found = MakeHighlightedReport(context, forms.style);
+  }
+  return forms;
+}
+
+// The year that was being searched when the search ended early.
+void LetGoOfIndex(Context& context) {
+  context.io.CloseChannel(context.state.IndexFile);
+  context.io.LastIOResult();
+}
+
 // One search pass over the years, into standard output.
 int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
-  std::fflush(out);
-  context.io.AttachStream(StandardOutput, ::fileno(out), OutputForm(line, ::fileno(out)));
-  StoreText(s.Destination, StandardOutput);
-  s.ToFile = true;
+  CheckedOutput checked(out);
+  const Forms forms = FormsFor(context, line, checked);
+  context.foundLines = forms.found.get();
+  if (line.form == OutputForm::Report) {
+    std::fflush(out);
+    context.io.AttachStream(StandardOutput, ::fileno(out), StreamFormFor(line, ::fileno(out)));
+    StoreText(s.Destination, StandardOutput);
+    s.ToFile = true;
+  }
   try {
     SearchPass(context, [&] {
       if (!Completed(s)) TellLimit(s, err);
+      if (forms.found) forms.found->EndYear(s);
     });
+  } catch (const FirstFind&) {
+    LetGoOfIndex(context);
+    return Delivered(checked, err, Program, Found);
+  } catch (const OutputRefused&) {
+    LetGoOfIndex(context);
+    return Delivered(checked, err, Program, FailureStatus);
   } catch (const ProgramStop& stop) {
+    if (context.io.StreamError() != 0) return TellWriteError(err, Program, context.io.StreamError());
     Tell(err, stop.explanation.empty() ? "stopped with exit code " + std::to_string(stop.exitCode)
                                        : stop.explanation);
-    return Failure;
+    return FailureStatus;
   }
-  return s.AnyReported ? Found : NothingFound;
+  return Delivered(checked, err, Program, s.AnyReported ? Found : NothingFound);
+}
+
+// Where the index files are looked for; false, told on err, when the
+// directory cannot be entered.
+bool EnterDirectory(System& system, const CommandLine& line, std::FILE* err) {
+  if (!line.directory) return true;
+  const int changed = system.ChangeDirectory(line.directory->c_str());
+  if (changed == 0) return true;
+  Tell(err, "cannot enter the directory " + Quoted(*line.directory, line.utf8) + ": " + std::strerror(-changed));
+  return false;
+}
+
+// Without an index file a search has nothing to do; where the samples lie
+// tells a new user what to try.
+int TellNoIndexFiles(const CommandLine& line, std::FILE* err) {
+  Tell(err, "no index files ZOK1977 to ZOK2000 in " +
+                (line.directory ? Quoted(*line.directory, line.utf8) : std::string("the current directory")) +
+                "; sample index files are in " ZOK_SAMPLES_INSTALL_DIR);
+  return line.kind == RunKind::ListYears ? NothingFound : FailureStatus;
 }
 
 int Run(Context& context, System& system, const CommandLine& line, std::FILE* out, std::FILE* err) {
@@ -147,45 +186,44 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   if (line.kind != RunKind::ListYears) {
     if (const std::string wrong = TakeQuery(s, line); !wrong.empty()) return TellUsageError(err, wrong);
   }
-  if (const int changed = line.directory ? system.ChangeDirectory(line.directory->c_str()) : 0; changed < 0) {
-    const std::uint16_t code = ResultCodeFor(-changed, Operation::Open, -changed == ENOENT);
-    Tell(err, RunTimeErrorExplanation(code, *line.directory));
-    return Failure;
-  }
+  if (!EnterDirectory(system, line, err)) return FailureStatus;
   StartConsole(context);
   BuildCatalogue(context);
-  if (YearCount(s.YearCatalogue) == 0) {
-    Tell(err, "no index files ZOK1977 to ZOK2000 in " +
-                  (line.directory ? "'" + *line.directory + "'" : std::string("the current directory")));
-    return line.kind == RunKind::ListYears ? NothingFound : Failure;
-  }
+  if (YearCount(s.YearCatalogue) == 0) return TellNoIndexFiles(line, err);
   if (line.kind == RunKind::ListYears) return ListYears(s, out, err);
-  if (const std::string wrong = TakeYears(s, line); !wrong.empty()) return TellUsageError(err, wrong);
+  if (const std::string missing = TakeYears(s, line); !missing.empty()) {
+    Tell(err, missing);
+    return FailureStatus;
+  }
   return Search(context, line, out, err);
 }
 
 }  // namespace
 
 int RunCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err, System& system) {
-  return ReportingInternalFailures(err, Failure, [&] {
+  return ReportingInternalFailures(err, FailureStatus, [&] {
     NullTerminal terminal;
     const auto context = std::make_unique<Context>(terminal, system, Settings{});
     return Run(*context, system, line, out, err);
   });
 }
 
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
-  const CommandLine line = ParseCommandLine(argc, argv);
+std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
+                                     bool localeUtf8) {
+  const CommandLine line = ParseCommandLine(argc, argv, localeUtf8);
   if (out == nullptr && line.error.empty() && line.kind != RunKind::Screens) {
     Tell(err, "standard output is closed");
-    return Failure;
+    return FailureStatus;
   }
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return answered;
-  if (line.kind == RunKind::Screens) return std::nullopt;
+  HostSystem system;
+  if (line.kind == RunKind::Screens) {
+    if (!EnterDirectory(system, line, err)) return FailureStatus;
+    return std::nullopt;
+  }
   // Standard output past the file size limit fails as a write, told and
   // exit 2, rather than ending the search by the signal unexplained.
   std::signal(SIGXFSZ, SIG_IGN);
-  HostSystem system;
   return RunCommandLine(line, out, err, system);
 }
 

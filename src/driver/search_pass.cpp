@@ -86,6 +86,13 @@ void FileBlock(Context& context) {
   CloseIndex(context);
 }
 
+// A year for the found lines alone: no channel writes a line.
+void FoundLinesBlock(Context& context) {
+  OpenIndex(context, context.state.CurrentIndexName);
+  RunSearch(context);
+  CloseIndex(context);
+}
+
 }  // namespace
 
 bool Completed(const ProgramState& s) { return TopicPass(s) || s.HitCount <= FoundListSize; }
@@ -110,6 +117,7 @@ void SearchPass(Context& context, const std::function<void()>& afterEachYear) {
     if (PrinterSelected(s)) PrinterBlock(context);
     if (MonitorSelected(s)) MonitorBlock(context);
     if (s.ToFile) FileBlock(context);
+    if (context.foundLines != nullptr) FoundLinesBlock(context);
     if (afterEachYear) afterEachYear();
   }
   // The printer gets one job per pass.

@@ -1,286 +1,402 @@
 #include "program/command_line.h"
 
+#include <getopt.h>
+#include <langinfo.h>
+
 #include <array>
+#include <span>
+#include <clocale>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "console/console.h"
+#include "program/checked_output.h"
 #include "program/program_state.h"
 #include "program/version.h"
 #include "text/cp437.h"
+#include "text/shown_text.h"
 
 namespace zok {
 namespace {
 
-constexpr int UsageErrorStatus = 2;
-
 constexpr std::string_view Usage =
-    "Usage: zoksearch\n"
-    "       zoksearch -s TEXT | -t NN [-y LIST] [-C DIR] [--crlf] [--utf8]\n"
+    "Usage: zoksearch [-C DIR]\n"
+    "       zoksearch -s TEXT | -t NN [-y LIST] [-C DIR] [OPTION]...\n"
     "       zoksearch --list-years [-C DIR] | --list-topics\n"
-    "       zoksearch --help | --version\n"
+    "       zoksearch -h | --help | -V | --version\n"
     "\n"
     "Searches the yearly article indexes of ZOK, the files ZOK1977 to ZOK2000 in\n"
     "the current directory, by a search string or by one of 63 topics. Without\n"
-    "arguments it starts its screens in a terminal of 80 columns and 25 rows,\n"
+    "a search it starts its screens in a terminal of 80 columns and 25 rows,\n"
     "asks for the rest and sends the results to the screen, the printer or a\n"
     "report file. With --string or --topic it searches at once, needs no\n"
     "terminal, and writes to standard output what a report file of the same\n"
-    "search would hold.\n"
+    "search would hold, or one of the forms below.\n"
     "\n"
-    "  -s, --string TEXT    search for TEXT, as typed at the prompt: letters a to z\n"
+    "  -s, --string=TEXT    search for TEXT, as typed at the prompt: letters a to z\n"
     "                       are searched as capitals; at most 80 characters\n"
-    "  -t, --topic NN       search topic NN, two digits 01 to 63\n"
-    "  -y, --years LIST     the years, as typed at the years prompt: 1990,1995 or\n"
-    "                       \"1990 1995\" or ALL; all years when not given. They\n"
-    "                       are searched from the last to the first\n"
-    "  -C, --directory DIR  look for the index files in DIR\n"
+    "  -t, --topic=NN       search topic NN, two digits 01 to 63\n"
+    "  -y, --years=LIST     the years to search, all when not given. LIST holds\n"
+    "                       years (1990), ranges (1990-1995: every year found in\n"
+    "                       them) and ALL, separated by a comma, blanks, or a\n"
+    "                       comma and blanks: -y 1990-1995,1999. Each year is\n"
+    "                       searched once, the last one written first, a range\n"
+    "                       from its newest year\n"
+    "  -C, --directory=DIR  look for the index files in DIR; the screens start\n"
+    "                       there too\n"
+    "\n"
+    "Output of a search (the last one given counts):\n"
+    "      --lines          one find a line: YEAR<TAB>CODE<TAB>REFERENCE\n"
+    "  -c, --count          one line a year searched: YEAR<TAB>NUMBER OF FINDS\n"
+    "  -l, --files-with-matches\n"
+    "                       the names of the index files with a find\n"
+    "  -q, --quiet          nothing; stop at the first find\n"
+    "      --json           JSON Lines, one object a find, always UTF-8:\n"
+    "                       {\"year\":1995,\"topic\":\"07\",\"topic_name\":\"...\",\n"
+    "                       \"reference\":\"...\"}\n"
     "      --crlf           end the lines in CR LF, as a report file does\n"
-    "      --utf8           write characters 128 to 255 as UTF-8, and read TEXT\n"
-    "                       as UTF-8\n"
+    "      --encoding=ENC   cp437: the bytes of the index files; utf8: UTF-8 out,\n"
+    "                       and TEXT read as UTF-8. The locale's by default\n"
+    "      --utf8           the same as --encoding=utf8\n"
+    "      --color[=WHEN]   highlight the found text: auto (the default: when\n"
+    "                       standard output is a terminal, NO_COLOR is not set\n"
+    "                       and TERM is not dumb), always or never\n"
+    "\n"
     "      --list-years     list the years whose index files are found\n"
     "      --list-topics    list the 63 topics: number and name\n"
-    "      --help           show this text and exit\n"
-    "      --version        show the version and exit\n"
+    "  -h, --help           show this text and exit\n"
+    "  -V, --version        show the version and exit\n"
     "\n"
-    "A search exits with 0 when it found something, 1 when it found nothing, 2\n"
-    "for a usage error or a failure. ZOK_PRINTER names a device or file that\n"
-    "takes the printer output instead of the print spooler lp.\n"
-    "See zoksearch(1) and zokindex-check(1).\n";
+    "Long options may be shortened to any unique beginning; a repeated option\n"
+    "takes its last value; -- ends the options.\n"
+    "\n"
+    "Exit status: 0 something found (or the help, the version, a list), 1\n"
+    "nothing found (--list-years: no index file), 2 a usage error or a failure,\n"
+    "such as a year without its index file or standard output refusing a write.\n"
+    "\n"
+    "Examples:\n"
+    "  zoksearch --lines -s dipole | sort -k3\n"
+    "  zoksearch --json -t 07 | jq -r .reference\n"
+    "  zoksearch -q -s qrp -y 1995 && echo found\n"
+    "  zoksearch -c -s antenna -y 1990-1995\n"
+    "\n"
+    "ZOK_PRINTER names a device or file that takes the printer output instead\n"
+    "of the print spooler lp. See zoksearch(1) and zokindex-check(1).\n";
 
-constexpr std::string_view UsageLine = "zoksearch [-s TEXT | -t NN] [-y LIST] [-C DIR] [--crlf] [--utf8]";
+constexpr std::string_view UsageLine = "zoksearch [-s TEXT | -t NN] [-y LIST] [-C DIR] [OPTION]...";
 
-enum class Option : std::uint8_t {
-  String, Topic, Years, Directory, Crlf, Utf8, ListYears, ListTopics, Help, Version
+// The values getopt_long gives the options; those without a short form
+// count on from 256.
+enum Option : int {
+  String = 's', Topic = 't', Years = 'y', Directory = 'C', Count = 'c', FilesWithMatches = 'l', Quiet = 'q',
+  Help = 'h', Version = 'V',
+  Crlf = 256, Utf8, Encoding, Lines, Json, Color, ListYears, ListTopics,
 };
 
-struct OptionName {
-  Option option;
-  std::string_view longName;
-  char shortName;  // 0 when there is none
-  bool takesValue;
-};
+constexpr std::string_view ShortOptions = ":s:t:y:C:clqhV";
 
-constexpr std::array<OptionName, 10> Options = {{
-    {Option::String, "--string", 's', true},
-    {Option::Topic, "--topic", 't', true},
-    {Option::Years, "--years", 'y', true},
-    {Option::Directory, "--directory", 'C', true},
-    {Option::Crlf, "--crlf", 0, false},
-    {Option::Utf8, "--utf8", 0, false},
-    {Option::ListYears, "--list-years", 0, false},
-    {Option::ListTopics, "--list-topics", 0, false},
-    {Option::Help, "--help", 0, false},
-    {Option::Version, "--version", 0, false},
+// Ended by the empty entry that getopt_long looks for.
+constexpr std::array<option, 19> LongOptions = {{
+    {"string", required_argument, nullptr, String},
+    {"topic", required_argument, nullptr, Topic},
+    {"years", required_argument, nullptr, Years},
+    {"directory", required_argument, nullptr, Directory},
+    {"lines", no_argument, nullptr, Lines},
+    {"count", no_argument, nullptr, Count},
+    {"files-with-matches", no_argument, nullptr, FilesWithMatches},
+    {"quiet", no_argument, nullptr, Quiet},
+    {"json", no_argument, nullptr, Json},
+    {"crlf", no_argument, nullptr, Crlf},
+    {"encoding", required_argument, nullptr, Encoding},
+    {"utf8", no_argument, nullptr, Utf8},
+    {"color", optional_argument, nullptr, Color},
+    {"colour", optional_argument, nullptr, Color},
+    {"list-years", no_argument, nullptr, ListYears},
+    {"list-topics", no_argument, nullptr, ListTopics},
+    {"help", no_argument, nullptr, Help},
+    {"version", no_argument, nullptr, Version},
+    {nullptr, 0, nullptr, 0},
 }};
 
-// Appended, not "'" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
-std::string Quoted(std::string_view text) {
-  std::string quoted(1, '\'');
-  quoted.append(text).push_back('\'');
-  return quoted;
-}
+// The options without the empty entry.
+constexpr std::span<const option> Named(LongOptions.data(), LongOptions.size() - 1);
 
 // The options that choose what the run does, and the kind each gives.
-std::optional<RunKind> KindOf(Option option) {
+std::optional<RunKind> KindOf(int option) {
   switch (option) {
-    case Option::String: return RunKind::StringSearch;
-    case Option::Topic: return RunKind::TopicSearch;
-    case Option::ListYears: return RunKind::ListYears;
-    case Option::ListTopics: return RunKind::ListTopics;
-    case Option::Help: return RunKind::Help;
-    case Option::Version: return RunKind::Version;
+    case String: return RunKind::StringSearch;
+    case Topic: return RunKind::TopicSearch;
+    case ListYears: return RunKind::ListYears;
+    case ListTopics: return RunKind::ListTopics;
+    case Help: return RunKind::Help;
+    case Version: return RunKind::Version;
     default: return std::nullopt;
   }
 }
 
 // Whether an option that only shapes a run goes with the kind of run.
-bool GoesWith(Option option, RunKind kind) {
-  const bool search = kind == RunKind::StringSearch || kind == RunKind::TopicSearch;
-  return search || (option == Option::Directory && kind == RunKind::ListYears);
+bool GoesWith(int option, RunKind kind) {
+  if (kind == RunKind::StringSearch || kind == RunKind::TopicSearch) return true;
+  return option == Directory && (kind == RunKind::ListYears || kind == RunKind::Screens);
 }
 
-// The arguments read one by one: the options as given, the values, the
-// first thing that is wrong.
+bool IsShortOption(int c) {
+  return c > 0 && c < 256 && c != ':' && ShortOptions.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+std::string LowerCase(std::string_view text) {
+  std::string lower(text);
+  for (char& c : lower) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+  return lower;
+}
+
+// The arguments as getopt_long reads them, from a fresh start (optind = 0
+// makes glibc forget any earlier scan), with the message that it leaves to
+// us; the first thing that is wrong ends the reading.
 class Reader {
  public:
-  Reader(int argc, const char* const* argv) : argc_(argc), argv_(argv) {}
+  // getopt_long moves the pointers of its copy, never the texts.
+  Reader(int argc, const char* const* argv, bool localeUtf8) {
+    for (int k = 0; k < argc; ++k) argv_.push_back(const_cast<char*>(argv[k]));  // NOLINT
+    argv_.push_back(nullptr);
+    line_.utf8 = localeUtf8;
+  }
 
   CommandLine Read() {
-    for (next_ = 1; next_ < argc_ && line_.error.empty();) ReadOne(argv_[next_++]);
+    const int argc = static_cast<int>(argv_.size()) - 1;
+    optind = 0;
+    opterr = 0;
+    while (line_.error.empty()) {
+      int index = -1;
+      const int c = getopt_long(argc, argv_.data(), ShortOptions.data(), LongOptions.data(), &index);
+      if (c == -1) break;
+      if (c == '?' || c == ':') {
+        line_.error = Refusal(c);
+      } else {
+        Take(c, NameAsGiven(c, index));
+      }
+    }
+    if (line_.error.empty() && optind < argc)
+      line_.error = "unexpected argument " + Quoted(argv_[static_cast<std::size_t>(optind)], line_.utf8);
     if (line_.error.empty()) CheckCombination();
-    if (line_.error.empty()) CheckValues();
+    if (line_.error.empty() && line_.kind == RunKind::StringSearch) CheckSearchString();
     return line_;
   }
 
  private:
-  void ReadOne(std::string_view argument) {
-    if (argument.size() < 2 || argument[0] != '-') {
-      line_.error = "unexpected argument " + Quoted(argument);
-    } else if (argument[1] == '-') {
-      ReadLong(argument);
-    } else {
-      ReadShort(argument);
-    }
+  // The argument that holds the option just read: the one before a value
+  // given apart from it.
+  std::string_view ElementOfLast() const {
+    const auto last = static_cast<std::size_t>(optind - 1);
+    if (optarg != nullptr && optarg == argv_[last] && last > 0) return argv_[last - 1];
+    return argv_[last];
   }
 
-  void ReadLong(std::string_view argument) {
-    const std::size_t equals = argument.find('=');
-    const std::string_view name = argument.substr(0, equals);
-    for (const OptionName& option : Options) {
-      if (option.longName != name) continue;
-      if (equals != std::string_view::npos && !option.takesValue) {
-        line_.error = "option " + Quoted(name) + " takes no value";
-      } else if (equals != std::string_view::npos) {
-        Take(option, name, argument.substr(equals + 1));
-      } else {
-        Take(option, name, std::nullopt);
-      }
-      return;
-    }
-    line_.error = "unknown option " + Quoted(name);
+  // The option as written: a long one as far as typed, a short one alone.
+  std::string NameAsGiven(int c, int index) const {
+    if (index < 0) return std::string("-") + static_cast<char>(c);
+    const std::string_view element = ElementOfLast();
+    return std::string(element.substr(0, element.find('=')));
   }
 
-  void ReadShort(std::string_view argument) {
-    for (const OptionName& option : Options) {
-      if (option.shortName != argument[1]) continue;
-      const std::string_view name = argument.substr(0, 2);
-      Take(option, name, argument.size() > 2 ? std::optional(argument.substr(2)) : std::nullopt);
-      return;
-    }
-    line_.error = "unknown option " + Quoted(argument.substr(0, 2));
+  // What getopt_long refused. A missing value is always that of the last
+  // argument; an unknown short option leaves its letter, an unknown long
+  // one 0, and a long one given a value it does not take leaves its own.
+  std::string Refusal(int c) const {
+    const std::string_view element = argv_[static_cast<std::size_t>(optind - 1)];
+    const bool longOption =
+        c == ':' ? element.starts_with("--") : optopt == 0 || IsShortOption(optopt) || optopt >= 256;
+    const std::string name = longOption ? std::string(element.substr(0, element.find('=')))
+                                        : std::string("-") + static_cast<char>(optopt);
+    const std::string shown = Quoted(name, line_.utf8);
+    if (c == ':') return "option " + shown + " needs a value";
+    if (!longOption) return "unknown option " + shown;
+    if (optopt != 0) return "option " + shown + " takes no value";
+    return (Matches(name.substr(2)) > 1 ? "ambiguous option " : "unknown option ") + shown;
   }
 
-  // One option as given, with the value written into its argument if any;
-  // a value it needs otherwise is the next argument.
-  void Take(const OptionName& option, std::string_view name, std::optional<std::string_view> value) {
-    const auto index = static_cast<std::size_t>(option.option);
-    if (!given_[index].empty()) {
-      line_.error = "option " + Quoted(name) + " given twice";
-      return;
+  // How many long options begin with the text, their aliases counted once.
+  static int Matches(std::string_view text) {
+    int count = 0;
+    int last = 0;
+    for (const option& o : Named) {
+      if (!std::string_view(o.name).starts_with(text) || o.val == last) continue;
+      ++count;
+      last = o.val;
     }
-    given_[index] = name;
-    if (option.takesValue && !value) {
-      if (next_ >= argc_) {
-        line_.error = "option " + Quoted(name) + " needs a value";
-        return;
-      }
-      value = argv_[next_++];
-    }
-    Store(option.option, name, value.value_or(std::string_view()));
+    return count;
   }
 
-  void Store(Option option, std::string_view name, std::string_view value) {
-    if (const std::optional<RunKind> kind = KindOf(option)) {
-      if (line_.kind != RunKind::Screens) {
-        line_.error = Quoted(name) + " cannot go with " + Quoted(kindName_);
+  void Take(int c, const std::string& name) {
+    given_[Slot(c)] = name;
+    if (const std::optional<RunKind> kind = KindOf(c)) {
+      if (line_.kind != RunKind::Screens && line_.kind != *kind) {
+        line_.error = Quoted(name, line_.utf8) + " cannot go with " + Quoted(kindName_, line_.utf8);
         return;
       }
       line_.kind = *kind;
       kindName_ = name;
     }
-    switch (option) {
-      case Option::String:
-      case Option::Topic: line_.query = value; break;
-      case Option::Years: line_.years = value; break;
-      case Option::Directory: line_.directory = std::string(value); break;
-      case Option::Crlf: line_.crlf = true; break;
-      case Option::Utf8: line_.utf8 = true; break;
+    const std::string_view value = optarg != nullptr ? optarg : "";
+    switch (c) {
+      case String:
+      case Topic: line_.query = value; break;
+      case Years: TakeYears(value); break;
+      case Directory: line_.directory = std::string(value); break;
+      case Crlf: line_.crlf = true; break;
+      case Utf8: line_.utf8 = true; break;
+      case Encoding: TakeEncoding(value); break;
+      case Color: TakeColor(optarg != nullptr ? value : "auto"); break;
+      case Lines: line_.form = OutputForm::Lines; break;
+      case Count: line_.form = OutputForm::Count; break;
+      case FilesWithMatches: line_.form = OutputForm::FilesWithMatches; break;
+      case Quiet: line_.form = OutputForm::Quiet; break;
+      case Json: line_.form = OutputForm::Json; break;
       default: break;
     }
   }
 
+  void TakeYears(std::string_view value) {
+    auto years = ParseYearList(value, line_.utf8);
+    if (auto* wrong = std::get_if<std::string>(&years)) {
+      line_.error = std::move(*wrong);
+    } else {
+      line_.years = std::move(std::get<std::vector<YearSpan>>(years));
+    }
+  }
+
+  void TakeEncoding(std::string_view value) {
+    const std::string name = LowerCase(value);
+    if (name == "utf8" || name == "utf-8") {
+      line_.utf8 = true;
+    } else if (name == "cp437") {
+      line_.utf8 = false;
+    } else {
+      line_.error = "bad encoding " + Quoted(value, line_.utf8) + ": cp437 or utf8";
+    }
+  }
+
+  void TakeColor(std::string_view value) {
+    if (value == "auto") {
+      line_.color = ColorChoice::Auto;
+    } else if (value == "always") {
+      line_.color = ColorChoice::Always;
+    } else if (value == "never") {
+      line_.color = ColorChoice::Never;
+    } else {
+      line_.error = "bad colour choice " + Quoted(value, line_.utf8) + ": auto, always or never";
+    }
+  }
+
+  // Every option that shapes a run has its own place among those given.
+  static std::size_t Slot(int c) { return static_cast<std::size_t>(c); }
+
   void CheckCombination() {
-    for (const OptionName& option : Options) {
-      const std::string_view name = given_[static_cast<std::size_t>(option.option)];
-      if (name.empty() || KindOf(option.option) || GoesWith(option.option, line_.kind)) continue;
+    for (const option& o : Named) {
+      const std::string& name = given_[Slot(o.val)];
+      if (name.empty() || KindOf(o.val) || GoesWith(o.val, line_.kind)) continue;
       line_.error = line_.kind == RunKind::Screens
-                        ? Quoted(name) + " needs --string or --topic"
-                        : Quoted(name) + " cannot go with " + Quoted(kindName_);
+                        ? Quoted(name, line_.utf8) + " needs --string or --topic"
+                        : Quoted(name, line_.utf8) + " cannot go with " + Quoted(kindName_, line_.utf8);
       return;
     }
   }
 
-  // The search string and the years as the prompts would take them.
-  void CheckValues() {
-    if (line_.kind == RunKind::StringSearch) CheckSearchString();
-    if (line_.error.empty()) CheckTypable(line_.years, "year list", Console::LineLimit);
-  }
-
+  // The search string as the prompt would take it, in the codes of the
+  // index files.
   void CheckSearchString() {
-    if (line_.utf8) {
-      const std::optional<std::string> codes = Cp437FromUtf8(line_.query);
-      if (!codes) {
-        line_.error = "search string " + Quoted(line_.query) +
-                      " is no UTF-8 text of characters that an index file can hold";
-        return;
-      }
-      line_.query = *codes;
-    }
+    if (line_.utf8 && !TakeUtf8Query()) return;
     if (line_.query.empty()) {
       line_.error = "the search string is empty";
       return;
     }
-    CheckTypable(line_.query, "search string", decltype(ProgramState::Query)::Capacity);
-  }
-
-  void CheckTypable(std::string_view text, std::string_view what, std::size_t capacity) {
-    for (char c : text) {
+    for (char c : line_.query) {
       if (static_cast<unsigned char>(c) < 32) {
-        line_.error = std::string(what) + " " + Quoted(text) +
+        line_.error = "search string " + Quoted(line_.query, false) +
                       " holds a control character, which the prompt does not take";
         return;
       }
     }
-    if (text.size() > capacity)
-      line_.error = std::string(what) + " of " + std::to_string(text.size()) +
-                    " characters is too long; the prompt takes " + std::to_string(capacity);
+    constexpr std::size_t Capacity = decltype(ProgramState::Query)::Capacity;
+    if (line_.query.size() > Capacity)
+      line_.error = "search string of " + std::to_string(line_.query.size()) +
+                    " characters is too long; the prompt takes " + std::to_string(Capacity);
   }
 
-  int argc_;
-  const char* const* argv_;
-  int next_ = 1;
+  // The UTF-8 search string in codes: each character needs one.
+  bool TakeUtf8Query() {
+    std::string codes;
+    for (std::size_t at = 0; at < line_.query.size();) {
+      const auto decoded = DecodeUtf8(line_.query, at);
+      if (!decoded) {
+        line_.error = "search string " + Quoted(line_.query, true) + " is not UTF-8 text";
+        return false;
+      }
+      const std::string_view character = std::string_view(line_.query).substr(at, decoded->second);
+      const std::optional<std::string> code = Cp437FromUtf8(character);
+      if (!code) {
+        line_.error = Quoted(character, true) + " has no CP437 form; index files hold CP437 characters only";
+        return false;
+      }
+      codes += *code;
+      at += decoded->second;
+    }
+    line_.query = codes;
+    return true;
+  }
+
+  std::vector<char*> argv_;
   CommandLine line_;
-  std::array<std::string_view, Options.size()> given_{};  // each option as given, empty if not
-  std::string_view kindName_;
+  std::array<std::string, ListTopics + 1> given_{};  // each option as last given, empty if not
+  std::string kindName_;
 };
 
 }  // namespace
 
-void PutText(std::FILE* stream, std::string_view text) { std::fwrite(text.data(), 1, text.size(), stream); }
-
-std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view usage,
-                                       std::string_view versionLine, std::FILE* out) {
-  if (argc != 2) return std::nullopt;
-  const std::string_view argument = argv[1];
-  if (argument != "--help" && argument != "--version") return std::nullopt;
-  PutText(out, argument == "--help" ? usage : versionLine);
-  return 0;
+bool ColorWanted(ColorChoice choice, bool terminal, const char* noColor, const char* term) {
+  if (choice != ColorChoice::Auto) return choice == ColorChoice::Always;
+  const bool noColorSet = noColor != nullptr && *noColor != 0;
+  return terminal && !noColorSet && term != nullptr && std::string_view(term) != "dumb";
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) { return Reader(argc, argv).Read(); }
+bool LocaleIsUtf8() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
+  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+}
+
+std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
+                                       std::string_view usage, std::string_view versionLine, std::FILE* out,
+                                       std::FILE* err) {
+  if (argc != 2) return std::nullopt;
+  const std::string_view argument = argv[1];
+  const bool help = argument == "--help" || argument == "-h";
+  if (!help && argument != "--version" && argument != "-V") return std::nullopt;
+  CheckedOutput checked(out);
+  checked.Put(help ? usage : versionLine);
+  return Delivered(checked, err, program, 0);
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv, bool localeUtf8) {
+  return Reader(argc, argv, localeUtf8).Read();
+}
 
 int TellUsageError(std::FILE* err, std::string_view program, std::string_view usage, std::string_view what) {
   const std::string name(program);
   PutText(err, name + ": " + std::string(what) + "\n");
   PutText(err, "Usage: " + std::string(usage) + "\n");
   PutText(err, "Try '" + name + " --help' for more information.\n");
-  return UsageErrorStatus;
+  return FailureStatus;
 }
 
 int TellUsageError(std::FILE* err, std::string_view what) { return TellUsageError(err, "zoksearch", UsageLine, what); }
 
 std::optional<int> AnswerAtOnce(const CommandLine& line, std::FILE* out, std::FILE* err) {
   if (!line.error.empty()) return TellUsageError(err, line.error);
-  if (line.kind == RunKind::Help) {
-    PutText(out, Usage);
-    return 0;
-  }
-  if (line.kind == RunKind::Version) {
-    PutText(out, "ZOK SEARCH " + std::string(ProgramVersion) + "\n");
-    return 0;
-  }
-  return std::nullopt;
+  if (line.kind != RunKind::Help && line.kind != RunKind::Version) return std::nullopt;
+  CheckedOutput checked(out);
+  checked.Put(line.kind == RunKind::Help ? Usage : "ZOK SEARCH " + std::string(ProgramVersion) + "\n");
+  return Delivered(checked, err, "zoksearch", 0);
 }
 
 }  // namespace zok

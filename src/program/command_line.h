@@ -1,7 +1,8 @@
-// The command line of zoksearch. Without arguments the program starts its
-// screens. --help and --version are answered before the terminal is
-// touched, so that they work from scripts and package checks; --string,
-// --topic, --list-years and --list-topics run without any terminal.
+// The command line of zoksearch, read by getopt_long as grep and rg read
+// theirs. Without arguments the program starts its screens. --help and
+// --version are answered before the terminal is touched, so that they work
+// from scripts and package checks; --string, --topic, --list-years and
+// --list-topics run without any terminal.
 #pragma once
 
 #include <cstdint>
@@ -9,33 +10,55 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
+
+#include "program/year_list.h"
+#include "text/shown_text.h"
 
 namespace zok {
 
-// Writes the text to the stream as it stands.
-void PutText(std::FILE* stream, std::string_view text);
-
-// A lone --help prints the usage and a lone --version the version line, both
-// to out; gives the exit code 0 then, nothing for any other arguments.
-std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view usage,
-                                       std::string_view versionLine, std::FILE* out);
+// A lone --help or -h prints the usage and a lone --version or -V the
+// version line, both to out; gives the exit code then (2 when out did not
+// take them), nothing for any other arguments.
+std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
+                                       std::string_view usage, std::string_view versionLine, std::FILE* out,
+                                       std::FILE* err);
 
 // What the arguments ask for.
 enum class RunKind : std::uint8_t { Screens, Help, Version, StringSearch, TopicSearch, ListYears, ListTopics };
 
+// How a search writes what it finds: the report file, one line a find
+// (--lines), a count a year (--count), the index files with a find
+// (--files-with-matches), nothing (--quiet), JSON Lines (--json).
+enum class OutputForm : std::uint8_t { Report, Lines, Count, FilesWithMatches, Quiet, Json };
+
+enum class ColorChoice : std::uint8_t { Auto, Always, Never };
+
 struct CommandLine {
   RunKind kind = RunKind::Screens;
   std::string query;                     // the search string (its codes) or the topic identifier
-  std::string years;                     // the year list as the prompt takes it; empty for all
+  std::vector<YearSpan> years{YearSpan{}};  // the year list; ALL when not given
   std::optional<std::string> directory;  // where the index files are; else the current directory
   bool crlf = false;                     // CR LF line ends, as in a report file
-  bool utf8 = false;                     // UTF-8 out, and a UTF-8 search string in
+  bool utf8 = false;                     // UTF-8 out and in: --encoding, else the locale's
+  OutputForm form = OutputForm::Report;
+  ColorChoice color = ColorChoice::Auto;
   std::string error;                     // a usage error naming the bad argument; empty if none
 };
 
-// Reads the arguments. What needs the topic table or the index files (the
-// topic, the years) is checked by the search itself.
-CommandLine ParseCommandLine(int argc, const char* const* argv);
+// Whether the found text is highlighted: always, never, or by auto when
+// standard output is a terminal, NO_COLOR is unset or empty and TERM is set
+// and not dumb (noColor and term null when unset).
+bool ColorWanted(ColorChoice choice, bool terminal, const char* noColor, const char* term);
+
+// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) takes
+// UTF-8; sets the program's character type from it.
+bool LocaleIsUtf8();
+
+// Reads the arguments; the encoding is the locale's (localeUtf8) unless
+// chosen. What needs the topic table or the index files (the topic, the
+// years available) is checked by the search itself.
+CommandLine ParseCommandLine(int argc, const char* const* argv, bool localeUtf8);
 
 // "program: " and what is wrong, the usage line and where the help is, to
 // err; gives the exit status of a usage error.

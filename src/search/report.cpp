@@ -27,8 +27,12 @@ void ToSelectedChannels(Context& context, WriteTo write) {
 
 }  // namespace
 
-void ReportLine(Context& context, std::string_view text, std::string_view pauseMessage) {
+void ReportLine(Context& context, std::string_view code, std::string_view text, std::string_view pauseMessage) {
   context.state.AnyReported = true;
+  if (context.foundLines != nullptr) {
+    context.foundLines->Take(context.state, code, text);
+    return;
+  }
   ToSelectedChannels(context, [&](TextChannel& channel) {
     context.io.WriteLine(channel, text);
     if (&channel == &context.state.Monitor && context.console.screen().CursorRow() >= PauseRow)

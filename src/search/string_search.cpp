@@ -77,6 +77,7 @@ void StringSearch(Context& context) {
     }
     io.ReadLine(s.IndexFile, s.CurrentLine);
     io.CheckIO();
+    const Text6 code(s.CurrentLine.View().substr(0, 2));
     DeleteChars(s.CurrentLine, 1, 3);
     if (FindText(s.Query, s.CurrentLine) > 0) {
       anyMatch = true;
@@ -91,7 +92,7 @@ void StringSearch(Context& context) {
         ShowLimit(context);
         return;
       }
-      if (!duplicate) ReportLine(context, s.CurrentLine, "Press any key to continue: ");
+      if (!duplicate) ReportLine(context, code, s.CurrentLine, "Press any key to continue: ");
     }
     EraseSearching(context, 11);
   }

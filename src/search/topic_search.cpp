@@ -21,7 +21,7 @@ void TopicSearch(Context& context) {
     if (FindText(s.TopicCode, s.CurrentLine) == 1) {
       anyMatch = true;
       DeleteChars(s.CurrentLine, 1, 3);
-      ReportLine(context, s.CurrentLine, "Press any Key to Continue");
+      ReportLine(context, s.TopicCode, s.CurrentLine, "Press any Key to Continue");
     }
   }
   EraseSearching(context, 10);

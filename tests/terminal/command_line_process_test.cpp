@@ -159,7 +159,7 @@ TEST_F(CommandLineProcess, AFileSizeLimitOnStandardOutputIsAWriteFailure) {
   Child child({"-c", "ulimit -f 16; exec \"$0\" \"$@\" > " + report, ProgramPath(), "-C", dir_.path().string(), "-t",
                "07", "-y", "1991"},
               Output::Pipe, "/bin/sh");
-  EXPECT_EQ(child.ReadErrors(), "zoksearch: run-time error 101: disk full: standard output\n");
+  EXPECT_EQ(child.ReadErrors(), "zoksearch: write error: File too large\n");
   const int status = child.Wait();
   ASSERT_TRUE(WIFEXITED(status)) << status;
   EXPECT_EQ(WEXITSTATUS(status), 2);
