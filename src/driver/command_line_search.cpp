@@ -63,7 +63,8 @@ std::string TakeQuery(ProgramState& s, const CommandLine& line) {
   s.TopicMode = true;
   StoreText(s.TopicCode, line.query);
   if (TakeTopicCode(s) == TopicVerdict::Accepted) return {};
-  return "bad topic " + Quoted(line.query, line.utf8) + ": a topic is two digits 01 to 63 (see --list-topics)";
+  return "bad topic " + Quoted(line.query, line.localeUtf8) +
+         ": a topic is two digits 01 to 63 (see --list-topics)";
 }
 
 // The years of the list as YearQueue holds them, the last to search first;
@@ -167,7 +168,8 @@ bool EnterDirectory(System& system, const CommandLine& line, std::FILE* err) {
   if (!line.directory) return true;
   const int changed = system.ChangeDirectory(line.directory->c_str());
   if (changed == 0) return true;
-  Tell(err, "cannot enter the directory " + Quoted(*line.directory, line.utf8) + ": " + std::strerror(-changed));
+  const std::string directory = Quoted(*line.directory, line.localeUtf8);
+  Tell(err, "cannot enter the directory " + directory + ": " + std::strerror(-changed));
   return false;
 }
 
@@ -175,7 +177,7 @@ bool EnterDirectory(System& system, const CommandLine& line, std::FILE* err) {
 // tells a new user what to try.
 int TellNoIndexFiles(const CommandLine& line, std::FILE* err) {
   Tell(err, "no index files ZOK1977 to ZOK2000 in " +
-                (line.directory ? Quoted(*line.directory, line.utf8) : std::string("the current directory")) +
+                (line.directory ? Quoted(*line.directory, line.localeUtf8) : std::string("the current directory")) +
                 "; sample index files are in " ZOK_SAMPLES_INSTALL_DIR);
   return line.kind == RunKind::ListYears ? NothingFound : FailureStatus;
 }

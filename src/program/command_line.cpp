@@ -161,6 +161,7 @@ class Reader {
     for (int k = 0; k < argc; ++k) argv_.push_back(const_cast<char*>(argv[k]));  // NOLINT
     argv_.push_back(nullptr);
     line_.utf8 = localeUtf8;
+    line_.localeUtf8 = localeUtf8;
   }
 
   CommandLine Read() {
@@ -178,7 +179,7 @@ class Reader {
       }
     }
     if (line_.error.empty() && optind < argc)
-      line_.error = "unexpected argument " + Quoted(argv_[static_cast<std::size_t>(optind)], line_.utf8);
+      line_.error = "unexpected argument " + Shown(argv_[static_cast<std::size_t>(optind)]);
     if (line_.error.empty()) CheckCombination();
     if (line_.error.empty() && line_.kind == RunKind::StringSearch) CheckSearchString();
     return line_;
@@ -209,7 +210,7 @@ class Reader {
         c == ':' ? element.starts_with("--") : optopt == 0 || IsShortOption(optopt) || optopt >= 256;
     const std::string name = longOption ? std::string(element.substr(0, element.find('=')))
                                         : std::string("-") + static_cast<char>(optopt);
-    const std::string shown = Quoted(name, line_.utf8);
+    const std::string shown = Shown(name);
     if (c == ':') return "option " + shown + " needs a value";
     if (!longOption) return "unknown option " + shown;
     if (optopt != 0) return "option " + shown + " takes no value";
@@ -232,7 +233,7 @@ class Reader {
     given_[Slot(c)] = name;
     if (const std::optional<RunKind> kind = KindOf(c)) {
       if (line_.kind != RunKind::Screens && line_.kind != *kind) {
-        line_.error = Quoted(name, line_.utf8) + " cannot go with " + Quoted(kindName_, line_.utf8);
+        line_.error = Shown(name) + " cannot go with " + Shown(kindName_);
         return;
       }
       line_.kind = *kind;
@@ -258,7 +259,7 @@ class Reader {
   }
 
   void TakeYears(std::string_view value) {
-    auto years = ParseYearList(value, line_.utf8);
+    auto years = ParseYearList(value, line_.localeUtf8);
     if (auto* wrong = std::get_if<std::string>(&years)) {
       line_.error = std::move(*wrong);
     } else {
@@ -273,7 +274,7 @@ class Reader {
     } else if (name == "cp437") {
       line_.utf8 = false;
     } else {
-      line_.error = "bad encoding " + Quoted(value, line_.utf8) + ": cp437 or utf8";
+      line_.error = "bad encoding " + Shown(value) + ": cp437 or utf8";
     }
   }
 
@@ -285,7 +286,7 @@ class Reader {
     } else if (value == "never") {
       line_.color = ColorChoice::Never;
     } else {
-      line_.error = "bad colour choice " + Quoted(value, line_.utf8) + ": auto, always or never";
+      line_.error = "bad colour choice " + Shown(value) + ": auto, always or never";
     }
   }
 
@@ -297,8 +298,8 @@ class Reader {
       const std::string& name = given_[Slot(o.val)];
       if (name.empty() || KindOf(o.val) || GoesWith(o.val, line_.kind)) continue;
       line_.error = line_.kind == RunKind::Screens
-                        ? Quoted(name, line_.utf8) + " needs --string or --topic"
-                        : Quoted(name, line_.utf8) + " cannot go with " + Quoted(kindName_, line_.utf8);
+                        ? Shown(name) + " needs --string or --topic"
+                        : Shown(name) + " cannot go with " + Shown(kindName_);
       return;
     }
   }
@@ -330,13 +331,13 @@ class Reader {
     for (std::size_t at = 0; at < line_.query.size();) {
       const auto decoded = DecodeUtf8(line_.query, at);
       if (!decoded) {
-        line_.error = "search string " + Quoted(line_.query, true) + " is not UTF-8 text";
+        line_.error = "search string " + Shown(line_.query) + " is not UTF-8 text";
         return false;
       }
       const std::string_view character = std::string_view(line_.query).substr(at, decoded->second);
       const std::optional<std::string> code = Cp437FromUtf8(character);
       if (!code) {
-        line_.error = Quoted(character, true) + " has no CP437 form; index files hold CP437 characters only";
+        line_.error = Shown(character) + " has no CP437 form; index files hold CP437 characters only";
         return false;
       }
       codes += *code;
@@ -345,6 +346,9 @@ class Reader {
     line_.query = codes;
     return true;
   }
+
+  // A text given, quoted as the locale can show it.
+  std::string Shown(std::string_view text) const { return Quoted(text, line_.localeUtf8); }
 
   std::vector<char*> argv_;
   CommandLine line_;

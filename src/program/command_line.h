@@ -41,6 +41,7 @@ struct CommandLine {
   std::optional<std::string> directory;  // where the index files are; else the current directory
   bool crlf = false;                     // CR LF line ends, as in a report file
   bool utf8 = false;                     // UTF-8 out and in: --encoding, else the locale's
+  bool localeUtf8 = false;               // the messages may show UTF-8 text
   OutputForm form = OutputForm::Report;
   ColorChoice color = ColorChoice::Auto;
   std::string error;                     // a usage error naming the bad argument; empty if none
