@@ -13,16 +13,19 @@
 #include <filesystem>
 #include <map>
 #include <optional>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "check/index_check.h"
 #include "driver/driver.h"
+#include "query/topic_table.h"
 #include "support/fault_injector.h"
 #include "support/read_paths.h"
 #include "support/scenario.h"
 #include "support/session.h"
+#include "text/cp437.h"
 
 namespace zok::testing {
 namespace {
@@ -215,6 +218,175 @@ TEST(CommandLineSearch, OnATerminalNoCodeOfAnIndexLineActsAsAControl) {
             std::string::npos);
 }
 
+// The finds of a report, year by year in the order searched.
+struct YearFinds {
+  std::string year;
+  std::vector<std::string> references;
+};
+
+std::vector<std::string> SplitLines(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+// A year's block: the header, "Searching in the index for YEAR", an empty
+// line, the finds or the "not found" line, "Completed search of YEAR"
+// unless the limit cut it, an empty line.
+std::vector<YearFinds> ReportFinds(const std::string& report) {
+  std::vector<YearFinds> years;
+  std::string query;
+  const std::vector<std::string> lines = SplitLines(report);
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const std::string& line = lines[k];
+    if (line.starts_with("Searching for \"")) {
+      query = line.substr(15, line.size() - 16);
+      years.push_back({lines.at(k + 1).substr(27), {}});
+      k += 2;
+    } else if (!line.empty() && !line.starts_with("Completed search of ") &&
+               line != query + " not found in " + years.back().year) {
+      years.back().references.push_back(line);
+    }
+  }
+  return years;
+}
+
+// The text of a JSON string as the form writes them: \" \\ and \u00XX.
+std::string JsonText(const std::string& json) {
+  std::string text;
+  for (std::size_t k = 0; k < json.size(); ++k) {
+    if (json[k] != '\\') {
+      text += json[k];
+    } else if (json[++k] == 'u') {
+      text += static_cast<char>(std::stoi(json.substr(k + 1, 4), nullptr, 16));
+      k += 4;
+    } else {
+      text += json[k];
+    }
+  }
+  return text;
+}
+
+std::string Utf8Of(const std::string& codes) {
+  std::string text;
+  for (const char c : codes) {
+    if (static_cast<unsigned char>(c) < 128) {
+      text += c;
+    } else {
+      AppendGlyphUtf8(text, static_cast<unsigned char>(c));
+    }
+  }
+  return text;
+}
+
+struct FormCase {
+  const char* name;
+  bool samples;
+  std::vector<std::string> search;
+};
+
+TEST(CommandLineSearch, EveryOutputFormGivesTheFindsOfTheReportInItsOrder) {
+  const FormCase cases[] = {
+      {"a topic in every year", true, {"-t", "07"}},
+      {"a blank, the limit in some years", true, {"-s", " ", "-y", "1990 1995"}},
+      {"repeats and the limit of 1991", false, {"-s", "antenna", "-y", "1990 1991 1995"}},
+      {"codes above 127", false, {"-s", "caf\x82", "-y", "1991"}},
+      {"found nowhere", true, {"-s", "XYZZY"}},
+  };
+  for (const FormCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Files files = c.samples ? SampleIndexes() : Fixture();
+    ScratchFolder folder;
+    for (const auto& [name, bytes] : files) folder.Write(name, bytes);
+    // A search string in UTF-8 where the output is UTF-8.
+    std::vector<std::string> utf8Search = c.search;
+    if (utf8Search[0] == "-s") utf8Search[1] = Utf8Of(utf8Search[1]);
+    const auto run = [&](std::vector<std::string> form) {
+      const bool utf8 = std::find(form.begin(), form.end(), "--utf8") != form.end();
+      form.insert(form.end(), utf8 ? utf8Search.begin() : c.search.begin(), utf8 ? utf8Search.end() : c.search.end());
+      return CommandLine(form);
+    };
+    const Outcome report = run({"--encoding=cp437"});
+    const std::vector<YearFinds> years = ReportFinds(report.out);
+    ASSERT_FALSE(years.empty());
+    std::string lines;
+    std::string counts;
+    std::string names;
+    for (const YearFinds& year : years) {
+      for (const std::string& reference : year.references) lines += year.year + "\t\t" + reference + "\n";
+      counts += year.year + "\t" + std::to_string(year.references.size()) + "\n";
+      if (!year.references.empty()) names += "ZOK" + year.year + "\n";
+    }
+    const Outcome listed = run({"--lines", "--encoding=cp437"});
+    // The code of each line is the one the index file holds before it.
+    std::string withoutCodes;
+    std::vector<std::string> codes;
+    for (const std::string& line : SplitLines(listed.out)) {
+      ASSERT_EQ(line.substr(4, 1) + line.substr(7, 1), "\t\t") << line;
+      const std::string year = line.substr(0, 4);
+      const std::string code = line.substr(5, 2);
+      EXPECT_NE(files.at("ZOK" + year).find(code + " " + line.substr(8)), std::string::npos) << line;
+      if (c.search[0] == "-t") {
+        EXPECT_EQ(code, c.search[1]);
+      }
+      codes.push_back(code);
+      withoutCodes += year + "\t\t" + line.substr(8) + "\n";
+    }
+    EXPECT_EQ(withoutCodes, lines);
+    EXPECT_EQ(run({"--count"}).out, counts);
+    EXPECT_EQ(run({"--files-with-matches"}).out, names);
+    ASSERT_EQ(run({"--lines", "--utf8"}).status, report.status);
+    // The JSON objects hold the same finds, in UTF-8, with the topics' names.
+    const std::regex object(R"re(\{"year":(\d{4}),"topic":"(..)","topic_name":(null|"[^"]*"),"reference":"(.*)"\})re");
+    const std::vector<std::string> objects = SplitLines(run({"--json", "--encoding=cp437"}).out);
+    const std::vector<std::string> utf8Lines = SplitLines(run({"--lines", "--utf8"}).out);
+    ASSERT_EQ(objects.size(), utf8Lines.size());
+    for (std::size_t k = 0; k < objects.size(); ++k) {
+      std::smatch match;
+      ASSERT_TRUE(std::regex_match(objects[k], match, object)) << objects[k];
+      EXPECT_EQ(match[1].str() + "\t" + match[2].str() + "\t" + JsonText(match[4].str()), utf8Lines[k]);
+      EXPECT_EQ(utf8Lines[k], Utf8Of(SplitLines(listed.out)[k]));
+      const int number = std::stoi(codes[k]);
+      EXPECT_EQ(match[3].str(), "\"" + std::string(TopicTable.at(static_cast<std::size_t>(number - 1)).name) + "\"");
+    }
+    // The same status and the same limit message, whatever the form.
+    for (const char* form : {"--lines", "--count", "--files-with-matches", "--json"}) {
+      const Outcome other = run({form});
+      EXPECT_EQ(other.status, report.status) << form;
+      EXPECT_EQ(other.err, report.err) << form;
+    }
+    const Outcome quiet = run({"--quiet"});
+    EXPECT_EQ(quiet.out, "");
+    EXPECT_EQ(quiet.status, report.status);
+  }
+}
+
+TEST(CommandLineSearch, JsonEscapesWhatJsonMustAndColourMarksTheFoundText) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", IndexFile({"01 A \"QUOTED\" \\ DIPOLE\x01\tCAF\x82", "99 DIPOLE OF NO TOPIC",
+                                     "07 DIPOLE AND DIPOLE"}));
+  EXPECT_EQ(CommandLine({"--json", "-s", "dipole"}).out,
+            "{\"year\":1990,\"topic\":\"01\",\"topic_name\":\"Antennas and Transmission Lines\","
+            "\"reference\":\"A \\\"QUOTED\\\" \\\\ DIPOLE\\u0001\\u0009CAF\xc3\xa9\"}\n"
+            "{\"year\":1990,\"topic\":\"99\",\"topic_name\":null,\"reference\":\"DIPOLE OF NO TOPIC\"}\n"
+            "{\"year\":1990,\"topic\":\"07\",\"topic_name\":\"Hints and Kinks\",\"reference\":\"DIPOLE AND DIPOLE\"}\n");
+  // Never a colour in JSON, even when asked.
+  EXPECT_EQ(CommandLine({"--json", "--color=always", "-s", "dipole"}).out, CommandLine({"--json", "-s", "dipole"}).out);
+  const std::string on = "\x1b[01;31m\x1b[K";
+  const std::string off = "\x1b[m\x1b[K";
+  EXPECT_EQ(CommandLine({"--lines", "--color=always", "-s", "and dip", "--crlf"}).out,
+            "1990\t07\tDIPOLE " + on + "AND DIP" + off + "OLE\r\n");
+  EXPECT_EQ(CommandLine({"--color=always", "-s", "dipole and"}).out,
+            "Searching for \"DIPOLE AND\"\nSearching in the index for 1990\n\n" + on + "DIPOLE AND" + off +
+                " DIPOLE\nCompleted search of 1990\n\n");
+  EXPECT_EQ(CommandLine({"--colour", "-s", "dipole", "--lines", "--utf8"}).out,
+            "1990\t01\tA \"QUOTED\" \\ DIPOLE\x01\tCAF\xc3\xa9\n1990\t99\tDIPOLE OF NO TOPIC\n1990\t07\tDIPOLE AND DIPOLE\n");
+  EXPECT_EQ(CommandLine({"--color=always", "-t", "07"}).out,
+            "Searching for \"Hints and Kinks\"\nSearching in the index for 1990\n\nDIPOLE AND DIPOLE\n"
+            "Completed search of 1990\n\n");
+}
+
 TEST(CommandLineSearch, TheLimitKeepsItsLinesAndTellsStandardErrorWhichYear) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : Fixture()) folder.Write(name, bytes);
@@ -314,7 +486,7 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
        true},
       {{"-s", "\xff", "--utf8"}, 2, "", "search string '\\xff' is not UTF-8 text", true},
       {{"-s", "\xe2\x82\xac", "--encoding=UTF-8"}, 2, "",
-       "'\xe2\x82\xac' has no CP437 form; index files hold CP437 characters only", true},
+       "'\\xe2\\x82\\xac' has no CP437 form; index files hold CP437 characters only", true},
       {{"-c", "-s", "\xe2\x82\xac", "--utf8", "--encoding=cp437", "-y", "1990"}, 1, "1990\t0\n", "", false},
       {{"-t", "7"}, 2, "", "bad topic '7" + badTopic, true},
       {{"-t", "64"}, 2, "", "bad topic '64" + badTopic, true},

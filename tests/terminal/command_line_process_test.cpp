@@ -24,19 +24,28 @@ namespace {
 // How the child's standard output is given.
 enum class Output : std::uint8_t { Pipe, Closed };
 
+// How the caller starts the program: the environment beside PATH, whether
+// SIGPIPE keeps the caller's disposition instead of the default, standard
+// output, and the program itself.
+struct Start {
+  std::vector<std::string> environment;
+  bool inheritSigpipe = false;
+  Output output = Output::Pipe;
+  std::string program = ProgramPath();
+};
+
 // The program started with these arguments; its standard output and error
 // are the read ends of two pipes, or standard output is closed.
 class Child {
  public:
-  explicit Child(std::vector<std::string> arguments, Output output = Output::Pipe,
-                 const std::string& program = ProgramPath()) {
+  explicit Child(std::vector<std::string> arguments, Start start = {}) {
     int out[2];
     int err[2];
     if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(err, O_CLOEXEC) != 0) throw std::runtime_error("no pipe");
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, STDIN_FILENO);
-    if (output == Output::Pipe) {
+    if (start.output == Output::Pipe) {
       posix_spawn_file_actions_adddup2(&actions, out[1], STDOUT_FILENO);
     } else {
       posix_spawn_file_actions_addclose(&actions, STDOUT_FILENO);
@@ -46,17 +55,19 @@ class Child {
     posix_spawnattr_init(&attributes);
     sigset_t defaults;
     sigemptyset(&defaults);
-    sigaddset(&defaults, SIGPIPE);
+    if (!start.inheritSigpipe) sigaddset(&defaults, SIGPIPE);
     sigaddset(&defaults, SIGINT);
     posix_spawnattr_setsigdefault(&attributes, &defaults);
     posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSID | POSIX_SPAWN_SETSIGDEF);
-    arguments.insert(arguments.begin(), program);
+    arguments.insert(arguments.begin(), start.program);
     std::vector<char*> argv;
     for (std::string& argument : arguments) argv.push_back(argument.data());
     argv.push_back(nullptr);
-    char path[] = "PATH=/usr/bin:/bin";
-    char* environment[] = {path, nullptr};
-    const int failed = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environment);
+    start.environment.insert(start.environment.begin(), "PATH=/usr/bin:/bin");
+    std::vector<char*> environment;
+    for (std::string& entry : start.environment) environment.push_back(entry.data());
+    environment.push_back(nullptr);
+    const int failed = posix_spawn(&pid_, argv[0], &actions, &attributes, argv.data(), environment.data());
     posix_spawn_file_actions_destroy(&actions);
     posix_spawnattr_destroy(&attributes);
     ::close(out[1]);
@@ -143,6 +154,68 @@ TEST_F(CommandLineProcess, AReaderThatIsGoneEndsItBySigpipe) {
   EXPECT_EQ(WTERMSIG(status), SIGPIPE);
 }
 
+TEST_F(CommandLineProcess, WithSigpipeIgnoredAReaderThatIsGoneIsAWriteError) {
+  // The caller's ignored SIGPIPE is the program's: the write fails with EPIPE.
+  struct sigaction ignore {};
+  ignore.sa_handler = SIG_IGN;
+  struct sigaction before {};
+  ASSERT_EQ(sigaction(SIGPIPE, &ignore, &before), 0);
+  for (const char* form : {"--lines", "--crlf"}) {
+    SCOPED_TRACE(form);
+    Child child({"-C", dir_.path().string(), "-t", "07", form}, {{}, true, Output::Pipe, ProgramPath()});
+    child.CloseOutput();
+    EXPECT_EQ(child.ReadErrors(), "zoksearch: write error: Broken pipe\n");
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 2);
+  }
+  sigaction(SIGPIPE, &before, nullptr);
+}
+
+// What the locale of the environment makes of a search for CAFé in an
+// index line that holds it in CP437.
+struct LocaleCase {
+  std::vector<std::string> environment;
+  std::vector<std::string> options;
+  std::string typed;
+  int status;
+  std::string out;
+  std::string err;
+};
+
+TEST_F(CommandLineProcess, TheEncodingFollowsTheLocaleUnlessChosen) {
+  dir_.Write("ZOK1995", "44 CAF\x82 PROFILE\r\n");
+  const std::string utf8Line = "1995\t44\tCAF\xc3\xa9 PROFILE\n";
+  const std::string bytesLine = "1995\t44\tCAF\x82 PROFILE\n";
+  const LocaleCase cases[] = {
+      {{"LANG=C.UTF-8"}, {}, "caf\xc3\xa9", 0, utf8Line, ""},
+      {{"LC_ALL=C.UTF-8", "LANG=C"}, {}, "caf\xc3\xa9", 0, utf8Line, ""},
+      {{"LC_CTYPE=C.UTF-8"}, {}, "caf\xc3\xa9", 0, utf8Line, ""},
+      {{"LC_ALL=C", "LANG=C.UTF-8"}, {}, "caf\x82", 0, bytesLine, ""},
+      {{"LANG=C"}, {}, "caf\x82", 0, bytesLine, ""},
+      {{}, {}, "caf\x82", 0, bytesLine, ""},
+      {{"LANG=C"}, {"--encoding=utf8"}, "caf\xc3\xa9", 0, utf8Line, ""},
+      {{"LANG=C.UTF-8"}, {"--encoding=cp437"}, "caf\x82", 0, bytesLine, ""},
+      {{"LANG=C"}, {}, "caf\xc3\xa9", 1, "", ""},
+      {{"LANG=C.UTF-8"}, {}, "\xe2\x82\xac", 2, "",
+       "zoksearch: '\xe2\x82\xac' has no CP437 form; index files hold CP437 characters only\n"},
+      {{"LANG=C"}, {"--utf8"}, "\xe2\x82\xac", 2, "",
+       "zoksearch: '\\xe2\\x82\\xac' has no CP437 form; index files hold CP437 characters only\n"},
+  };
+  for (const LocaleCase& c : cases) {
+    SCOPED_TRACE((c.environment.empty() ? std::string("no locale") : c.environment.front()) + " " + c.typed);
+    std::vector<std::string> arguments = {"-C", dir_.path().string(), "--lines", "-y", "1995", "-s", c.typed};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    Child child(arguments, {c.environment, false, Output::Pipe, ProgramPath()});
+    EXPECT_EQ(child.Read(), c.out);
+    const std::string err = child.ReadErrors();
+    EXPECT_EQ(err.substr(0, err.find("Usage:")), c.err);
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+  }
+}
+
 TEST_F(CommandLineProcess, TheInterruptEndsItByTheSignal) {
   Child child({"-C", dir_.path().string(), "-t", "07", "-y", "1991"});
   // Its output fills the pipe that nobody reads any more: it waits in a write.
@@ -158,7 +231,7 @@ TEST_F(CommandLineProcess, AFileSizeLimitOnStandardOutputIsAWriteFailure) {
   const std::string report = (dir_.path() / "REPORT").string();
   Child child({"-c", "ulimit -f 16; exec \"$0\" \"$@\" > " + report, ProgramPath(), "-C", dir_.path().string(), "-t",
                "07", "-y", "1991"},
-              Output::Pipe, "/bin/sh");
+              {{}, false, Output::Pipe, "/bin/sh"});
   EXPECT_EQ(child.ReadErrors(), "zoksearch: write error: File too large\n");
   const int status = child.Wait();
   ASSERT_TRUE(WIFEXITED(status)) << status;
@@ -184,7 +257,7 @@ TEST_F(CommandLineProcess, ClosedStandardOutputIsRefused) {
   };
   const std::string index = dir_.Read("ZOK1990");
   for (const Case& c : cases) {
-    Child child(c.arguments, Output::Closed, c.program);
+    Child child(c.arguments, {{}, false, Output::Closed, c.program});
     const std::string name = std::filesystem::path(c.program).filename().string();
     EXPECT_EQ(child.ReadErrors(), name + ": standard output is closed\n") << c.arguments.back();
     const int status = child.Wait();
