@@ -377,9 +377,11 @@ TEST(CommandLineSearch, JsonEscapesWhatJsonMustAndColourMarksTheFoundText) {
   const std::string off = "\x1b[m\x1b[K";
   EXPECT_EQ(CommandLine({"--lines", "--color=always", "-s", "and dip", "--crlf"}).out,
             "1990\t07\tDIPOLE " + on + "AND DIP" + off + "OLE\r\n");
-  EXPECT_EQ(CommandLine({"--color=always", "-s", "dipole and"}).out,
-            "Searching for \"DIPOLE AND\"\nSearching in the index for 1990\n\n" + on + "DIPOLE AND" + off +
-                " DIPOLE\nCompleted search of 1990\n\n");
+  const Outcome marked = CommandLine({"--color=always", "-s", "dipole and"});
+  EXPECT_EQ(marked.out, "Searching for \"DIPOLE AND\"\nSearching in the index for 1990\n\n" + on + "DIPOLE AND" + off +
+                            " DIPOLE\nCompleted search of 1990\n\n");
+  EXPECT_EQ(marked.status, 0) << marked.err;
+  EXPECT_EQ(CommandLine({"--color=always", "-s", "nosuch"}).status, 1);
   EXPECT_EQ(CommandLine({"--colour", "-s", "dipole", "--lines", "--utf8"}).out,
             "1990\t01\tA \"QUOTED\" \\ DIPOLE\x01\tCAF\xc3\xa9\n1990\t99\tDIPOLE OF NO TOPIC\n1990\t07\tDIPOLE AND DIPOLE\n");
   EXPECT_EQ(CommandLine({"--color=always", "-t", "07"}).out,

@@ -117,7 +117,8 @@ void SearchPass(Context& context, const std::function<void()>& afterEachYear) {
     if (PrinterSelected(s)) PrinterBlock(context);
     if (MonitorSelected(s)) MonitorBlock(context);
     if (s.ToFile) FileBlock(context);
-    if (context.foundLines != nullptr) FoundLinesBlock(context);
+    // With a report file the found lines take its references (marked).
+    if (context.foundLines != nullptr && !s.ToFile) FoundLinesBlock(context);
     if (afterEachYear) afterEachYear();
   }
   // The printer gets one job per pass.
