@@ -4,11 +4,12 @@
 // Checks: the exit status is 0, 1 or 2; a usage error is one line that
 // quotes only what was given, then the usage line; a failure says what
 // failed; --list-years lists exactly the years whose index files a read
-// finds, in order; --list-topics lists 63 topics; a search writes whole
-// years of results as a report file holds them (in the line ends and the
-// character form asked for), and finds something exactly when it exits
-// with 0; no index file changes and no descriptor but standard output is
-// left open.
+// finds, in order; --list-topics lists 63 topics; a search in the report
+// form writes whole years of results as a report file holds them (in the
+// line ends and the character form asked for, the colour marks aside), the
+// other forms write their lines of years of the folder; every search finds
+// something exactly when it exits with 0; no index file changes and no
+// descriptor but standard output is left open.
 //
 // Input: byte 0 the folder: bit 0 ZOK1990, bit 1 zok1991, bit 2 Zok2000 as
 // a link to the file DATA, bit 3 ZOK1977 with more lines that hold LIMIT
@@ -16,6 +17,7 @@
 // directory ZOK1985, bit 6 a plain file FILE and a directory LOCKED that
 // cannot be entered, bit 7 zok1990 besides (read when ZOK1990 is missing);
 // the rest are the arguments, each ended by a NUL, at most eight.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
@@ -123,43 +125,61 @@ std::vector<std::string> Lines(std::string_view text, std::string_view end) {
   return lines;
 }
 
-// The pieces of the message between single quotes are what was given.
+// Whether a quoted piece stands in an argument, or is a short option of a
+// group of them ("-x" of "-cx").
+bool Given(std::string_view quoted, const std::vector<std::string>& arguments) {
+  for (const std::string& argument : arguments) {
+    if (argument.find(quoted) != std::string::npos) return true;
+    if (quoted.size() == 2 && quoted[0] == '-' && argument.starts_with('-') &&
+        argument.find(quoted[1]) != std::string::npos)
+      return true;
+  }
+  return false;
+}
+
+// The pieces of the message between single quotes are what was given; a
+// text with bytes outside printable ASCII is quoted with escapes.
 void CheckQuotes(std::string_view message, const std::vector<std::string>& arguments) {
   for (const std::string& argument : arguments) {
-    if (argument.find('\'') != std::string::npos) return;
+    if (argument.find('\'') != std::string::npos || argument.find('\\') != std::string::npos) return;
+    for (const char c : argument) {
+      if (c < 32 || c > 126) return;
+    }
   }
   for (std::size_t open = message.find('\''); open != std::string_view::npos;) {
     const std::size_t close = message.find('\'', open + 1);
     if (close == std::string_view::npos) Fail("a usage error with an unclosed quote");
-    const std::string_view quoted = message.substr(open + 1, close - open - 1);
-    bool given = false;
-    for (const std::string& argument : arguments) given = given || argument.find(quoted) != std::string::npos;
-    if (!given) Fail("a usage error quotes what was not given");
+    if (!Given(message.substr(open + 1, close - open - 1), arguments)) Fail("a usage error quotes what was not given");
     open = message.find('\'', close + 1);
   }
 }
 
 // "zoksearch: ", what is wrong, and the usage line of two lines; what is
-// wrong is one line unless an argument it quotes holds a line end.
-void CheckUsageError(const std::string& err, const std::vector<std::string>& arguments, bool utf8) {
+// wrong is one line, a line end it quotes escaped.
+void CheckUsageError(const std::string& err, const std::vector<std::string>& arguments) {
   const std::size_t usage = err.rfind("\nUsage: zoksearch");
   if (!err.starts_with("zoksearch: ") || usage == std::string::npos || usage <= 11 ||
       Lines(err.substr(usage + 1), "\n").size() != 2 || !err.ends_with("--help' for more information.\n"))
     Fail("a usage error that is not what is wrong and the usage line");
   const std::string_view what = std::string_view(err).substr(11, usage - 11);
-  bool lineEnds = false;
-  for (const std::string& argument : arguments) lineEnds = lineEnds || argument.find('\n') != std::string::npos;
-  if (!lineEnds && what.find('\n') != std::string_view::npos) Fail("a usage error of more than one line");
-  // A search string given in UTF-8 is quoted as the characters it stands for.
-  if (!utf8) CheckQuotes(what, arguments);
+  if (what.find('\n') != std::string_view::npos) Fail("a usage error of more than one line");
+  CheckQuotes(what, arguments);
+}
+
+// The text without the marks of the colour around found text.
+std::string WithoutMarks(std::string text) {
+  for (const std::string_view mark : {std::string_view("\x1b[01;31m\x1b[K"), std::string_view("\x1b[m\x1b[K")}) {
+    for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, mark.size());
+  }
+  return text;
 }
 
 // The report of one search pass, back in the codes and CR LF line ends of a
 // report file.
 std::vector<std::string> ReportLines(const std::string& written, const CommandLine& line) {
-  std::string text = written;
+  std::string text = WithoutMarks(written);
   if (line.utf8) {
-    const std::optional<std::string> codes = Cp437FromUtf8(written);
+    const std::optional<std::string> codes = Cp437FromUtf8(text);
     if (!codes) Fail("UTF-8 output that is not the UTF-8 of characters of the screen");
     text = *codes;
   }
@@ -186,6 +206,48 @@ void CheckSearch(int status, const std::string& written, const CommandLine& line
   if ((status == 0) == NothingFound(lines)) Fail("the exit status does not say whether anything was found");
 }
 
+bool Digits(std::string_view text) {
+  return !text.empty() && text.find_first_not_of("0123456789") == std::string_view::npos;
+}
+
+// The year a line of a form names, empty when the line is not of the
+// form's shape: --lines YEAR TAB CODE TAB REFERENCE, --count YEAR TAB
+// NUMBER, --json an object that begins with its year and holds no colour,
+// --files-with-matches the index file's name.
+std::string_view YearOfEntry(std::string_view entry, OutputForm form) {
+  switch (form) {
+    case OutputForm::Lines:
+      return entry.size() >= 8 && entry[4] == '\t' && entry[7] == '\t' ? entry.substr(0, 4) : "";
+    case OutputForm::Count: return entry.size() > 5 && entry[4] == '\t' && Digits(entry.substr(5)) ? entry.substr(0, 4) : "";
+    case OutputForm::Json:
+      return entry.starts_with("{\"year\":") && entry.ends_with("\"}") && entry.find('\x1b') == std::string_view::npos
+                 ? entry.substr(8, 4)
+                 : "";
+    case OutputForm::FilesWithMatches: return entry.starts_with("ZOK") && entry.size() == 7 ? entry.substr(3) : "";
+    default: return "";
+  }
+}
+
+// The forms beside the report: each line is of the form's shape and names
+// a year of the folder; --quiet writes nothing. Something is found exactly
+// when the status says so.
+void CheckForm(int status, const std::string& out, const CommandLine& line, const Catalogue& catalogue) {
+  if (status == 2) return;
+  const std::string text = WithoutMarks(out);
+  const std::string_view end = line.crlf ? "\r\n" : "\n";
+  if (!text.empty() && !text.ends_with(end)) Fail("a form's output that ends within a line");
+  if (line.form == OutputForm::Quiet && !text.empty()) Fail("--quiet wrote something");
+  bool found = false;
+  for (const std::string& entry : Lines(text, end)) {
+    const std::string_view year = YearOfEntry(entry, line.form);
+    if (std::find(catalogue.years.begin(), catalogue.years.end(), year) == catalogue.years.end())
+      Fail("a line of a form that is not its shape, or not of a year of the folder");
+    found = found || line.form != OutputForm::Count || entry.substr(5) != "0";
+  }
+  if (line.form != OutputForm::Quiet && (status == 0) != found)
+    Fail("the exit status does not say whether a form found anything");
+}
+
 void CheckList(int status, const std::string& out, const CommandLine& line, const Catalogue& catalogue) {
   if (status == 2) return;
   const std::vector<std::string> lines = Lines(out, "\n");
@@ -201,9 +263,10 @@ int Run(const CommandLine& line, testing::CapturedStream& out, testing::Captured
   if (const std::optional<int> answered = AnswerAtOnce(line, out.stream(), err.stream())) return *answered;
   if (line.kind == RunKind::Screens) return 0;
   const bool search = line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
-  // A search writes through standard output's descriptor, here descriptor 1
-  // of the disk; nothing is written to the process's own.
-  return RunCommandLine(line, search ? stdout : out.stream(), err.stream(), disk);
+  // A search in the report form writes through standard output's
+  // descriptor, here descriptor 1 of the disk; nothing is written to the
+  // process's own.
+  return RunCommandLine(line, search && line.form == OutputForm::Report ? stdout : out.stream(), err.stream(), disk);
 }
 
 void RunArguments(std::string_view data) {
@@ -217,7 +280,7 @@ void RunArguments(std::string_view data) {
   testing::MemoryDisk disk;
   MakeFolder(disk, folder);
   const std::string before = FolderBytes(disk);
-  const CommandLine line = ParseCommandLine(argc, argv.data());
+  const CommandLine line = ParseCommandLine(argc, argv.data(), false);
   testing::CapturedStream out;
   testing::CapturedStream err;
   const int status = Run(line, out, err, disk);
@@ -229,13 +292,15 @@ void RunArguments(std::string_view data) {
   // that holds it anywhere.
   const bool usageError = status == 2 && errText.ends_with(" --help' for more information.\n");
   if (!line.error.empty() && !usageError) Fail("a wrong argument not told as a usage error");
-  if (usageError) CheckUsageError(errText, arguments, line.utf8);
+  if (usageError) CheckUsageError(errText, arguments);
   // The directory the run went to, if it went to one, is where it searched.
   const Catalogue catalogue = CatalogueOf(disk);
   const bool search = line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
   const std::string written = disk.FileBytes(StandardOutputFile).value_or("");
-  if (line.error.empty() && search) CheckSearch(status, written, line, catalogue);
-  if (!search && !written.empty()) Fail("standard output's descriptor written by no search");
+  if (line.error.empty() && search && line.form == OutputForm::Report) CheckSearch(status, written, line, catalogue);
+  if (line.error.empty() && search && line.form != OutputForm::Report) CheckForm(status, out.Text(), line, catalogue);
+  if ((!search || line.form != OutputForm::Report) && !written.empty())
+    Fail("standard output's descriptor written by no search in the report form");
   if (line.error.empty() && (line.kind == RunKind::ListYears || line.kind == RunKind::ListTopics))
     CheckList(status, out.Text(), line, catalogue);
   if (disk.ChangeDirectory(std::string(testing::MemoryDisk::WorkingDirectory).c_str()) != 0 ||
