@@ -2,11 +2,14 @@
 
 #include <fstream>
 #include <regex>
+#include <set>
 #include <sstream>
 #include <string>
 
+#include "driver/driver.h"
 #include "program/version.h"
 #include "query/topic_table.h"
+#include "support/captured_stream.h"
 
 namespace zok {
 namespace {
@@ -51,6 +54,32 @@ TEST(ManPage, BothPagesCarryTheProgramVersion) {
     EXPECT_EQ(page.find('@'), std::string::npos) << name;
   }
   EXPECT_NE(ManPage("zoksearch.1").find("\n.B ZOK SEARCH V " + version + "\n"), std::string::npos);
+}
+
+// The long options a text names, as --name.
+std::set<std::string> LongOptionsIn(const std::string& text, const std::string& dash) {
+  const std::regex option(dash + dash + R"(([a-z][a-z0-9]*(?:\\?-[a-z0-9]+)*))");
+  std::set<std::string> names;
+  for (auto match = std::sregex_iterator(text.begin(), text.end(), option); match != std::sregex_iterator(); ++match)
+    names.insert(std::regex_replace((*match)[1].str(), std::regex(R"(\\-)"), "-"));
+  return names;
+}
+
+TEST(ManPage, NamesTheSameLongOptionsAsTheHelp) {
+  testing::CapturedStream out;
+  testing::CapturedStream err;
+  const char* argv[] = {"zoksearch", "--help"};
+  ASSERT_EQ(AnswerCommandLine(2, argv, out.stream(), err.stream(), false), 0);
+  const std::set<std::string> help = LongOptionsIn(out.Text(), "-");
+  // The manual's options are the lines that follow .TP in its OPTIONS.
+  const std::string page = ManPage("zoksearch.1");
+  std::istringstream options(page.substr(page.find(".SH OPTIONS"), page.find(".SH USAGE") - page.find(".SH OPTIONS")));
+  std::string tagged;
+  for (std::string line, previous; std::getline(options, line); previous = line) {
+    if (previous == ".TP") tagged += line + "\n";
+  }
+  EXPECT_EQ(LongOptionsIn(tagged, R"(\\-)"), help);
+  EXPECT_GE(help.size(), 17u);
 }
 
 }  // namespace
