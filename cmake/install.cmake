@@ -69,6 +69,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/LICENSE DESTINATION ${CMAKE_INSTALL_DOCDIR} 
 file(GLOB ZOK_SAMPLE_INDEXES ${PROJECT_SOURCE_DIR}/samples/ZOK[0-9][0-9][0-9][0-9])
 install(FILES ${ZOK_SAMPLE_INDEXES} DESTINATION ${CMAKE_INSTALL_DATADIR}/zoksearch/samples)
 
+# The bash completion, one file for both programs under the name of each, as
+# bash-completion looks them up when a command is first completed.
+foreach(program zoksearch zokindex-check)
+  install(FILES ${PROJECT_SOURCE_DIR}/completion/zoksearch.bash
+          DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
+endforeach()
+
 set(CPACK_PACKAGE_NAME zoksearch)
 set(CPACK_PACKAGE_VERSION ${ZOK_VERSION})
 set(CPACK_DEBIAN_PACKAGE_RELEASE ${ZOK_DEBIAN_REVISION})
