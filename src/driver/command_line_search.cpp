@@ -124,12 +124,6 @@ Forms FormsFor(Context& context, const CommandLine& line, CheckedOutput& out) {
   return forms;
 }
 
-// The year that was being searched when the search ended early.
-void LetGoOfIndex(Context& context) {
-  context.io.CloseChannel(context.state.IndexFile);
-  context.io.LastIOResult();
-}
-
 // One search pass over the years, into standard output.
 int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
@@ -148,10 +142,11 @@ int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE*
       if (forms.found) forms.found->EndYear(s);
     });
   } catch (const FirstFind&) {
-    LetGoOfIndex(context);
+    // The index file of the year the search ended in.
+    context.io.LetGoOfFiles();
     return Delivered(checked, err, Program, Found);
   } catch (const OutputRefused&) {
-    LetGoOfIndex(context);
+    context.io.LetGoOfFiles();
     return Delivered(checked, err, Program, FailureStatus);
   } catch (const ProgramStop& stop) {
     if (context.io.StreamError() != 0) return TellWriteError(err, Program, context.io.StreamError());
