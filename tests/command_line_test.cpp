@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -36,6 +39,24 @@ TEST(CommandLine, WithoutArgumentsTheProgramStartsAndNothingIsWritten) {
   EXPECT_FALSE(answer.exitCode.has_value());
   EXPECT_EQ(answer.out, "");
   EXPECT_EQ(answer.err, "");
+}
+
+TEST(CommandLine, DirectoryAloneStartsTheScreensThere) {
+  const auto here = std::filesystem::current_path();
+  const auto folder = std::filesystem::temp_directory_path() / ("zok-screens-" + std::to_string(::getpid()));
+  std::filesystem::create_directories(folder / "sub");
+  std::filesystem::current_path(folder);
+  const Answer started = Call({"-C", "sub"});
+  const auto entered = std::filesystem::current_path();
+  std::filesystem::current_path(folder);
+  const Answer refused = Call({"--directory=nosuch"});
+  std::filesystem::current_path(here);
+  std::filesystem::remove_all(folder);
+  EXPECT_FALSE(started.exitCode.has_value());
+  EXPECT_EQ(started.err, "");
+  EXPECT_EQ(entered, folder / "sub");
+  EXPECT_EQ(refused.exitCode, 2);
+  EXPECT_EQ(refused.err, "zoksearch: cannot enter the directory 'nosuch': No such file or directory\n");
 }
 
 TEST(CommandLine, VersionIsOneExactLineOnStandardOutputByEveryName) {
