@@ -268,18 +268,6 @@ std::string JsonText(const std::string& json) {
   return text;
 }
 
-std::string Utf8Of(const std::string& codes) {
-  std::string text;
-  for (const char c : codes) {
-    if (static_cast<unsigned char>(c) < 128) {
-      text += c;
-    } else {
-      AppendGlyphUtf8(text, static_cast<unsigned char>(c));
-    }
-  }
-  return text;
-}
-
 struct FormCase {
   const char* name;
   bool samples;
@@ -301,7 +289,7 @@ TEST(CommandLineSearch, EveryOutputFormGivesTheFindsOfTheReportInItsOrder) {
     for (const auto& [name, bytes] : files) folder.Write(name, bytes);
     // A search string in UTF-8 where the output is UTF-8.
     std::vector<std::string> utf8Search = c.search;
-    if (utf8Search[0] == "-s") utf8Search[1] = Utf8Of(utf8Search[1]);
+    if (utf8Search[0] == "-s") utf8Search[1] = Utf8FromCodes(utf8Search[1]);
     const auto run = [&](std::vector<std::string> form) {
       const bool utf8 = std::find(form.begin(), form.end(), "--utf8") != form.end();
       form.insert(form.end(), utf8 ? utf8Search.begin() : c.search.begin(), utf8 ? utf8Search.end() : c.search.end());
@@ -346,7 +334,7 @@ TEST(CommandLineSearch, EveryOutputFormGivesTheFindsOfTheReportInItsOrder) {
       std::smatch match;
       ASSERT_TRUE(std::regex_match(objects[k], match, object)) << objects[k];
       EXPECT_EQ(match[1].str() + "\t" + match[2].str() + "\t" + JsonText(match[4].str()), utf8Lines[k]);
-      EXPECT_EQ(utf8Lines[k], Utf8Of(SplitLines(listed.out)[k]));
+      EXPECT_EQ(utf8Lines[k], Utf8FromCodes(SplitLines(listed.out)[k]));
       const int number = std::stoi(codes[k]);
       EXPECT_EQ(match[3].str(), "\"" + std::string(TopicTable.at(static_cast<std::size_t>(number - 1)).name) + "\"");
     }
@@ -370,7 +358,8 @@ TEST(CommandLineSearch, JsonEscapesWhatJsonMustAndColourMarksTheFoundText) {
             "{\"year\":1990,\"topic\":\"01\",\"topic_name\":\"Antennas and Transmission Lines\","
             "\"reference\":\"A \\\"QUOTED\\\" \\\\ DIPOLE\\u0001\\u0009CAF\xc3\xa9\"}\n"
             "{\"year\":1990,\"topic\":\"99\",\"topic_name\":null,\"reference\":\"DIPOLE OF NO TOPIC\"}\n"
-            "{\"year\":1990,\"topic\":\"07\",\"topic_name\":\"Hints and Kinks\",\"reference\":\"DIPOLE AND DIPOLE\"}\n");
+            "{\"year\":1990,\"topic\":\"07\",\"topic_name\":\"Hints and Kinks\","
+            "\"reference\":\"DIPOLE AND DIPOLE\"}\n");
   // Never a colour in JSON, even when asked.
   EXPECT_EQ(CommandLine({"--json", "--color=always", "-s", "dipole"}).out, CommandLine({"--json", "-s", "dipole"}).out);
   const std::string on = "\x1b[01;31m\x1b[K";
@@ -383,7 +372,8 @@ TEST(CommandLineSearch, JsonEscapesWhatJsonMustAndColourMarksTheFoundText) {
   EXPECT_EQ(marked.status, 0) << marked.err;
   EXPECT_EQ(CommandLine({"--color=always", "-s", "nosuch"}).status, 1);
   EXPECT_EQ(CommandLine({"--colour", "-s", "dipole", "--lines", "--utf8"}).out,
-            "1990\t01\tA \"QUOTED\" \\ DIPOLE\x01\tCAF\xc3\xa9\n1990\t99\tDIPOLE OF NO TOPIC\n1990\t07\tDIPOLE AND DIPOLE\n");
+            "1990\t01\tA \"QUOTED\" \\ DIPOLE\x01\tCAF\xc3\xa9\n1990\t99\tDIPOLE OF NO TOPIC\n"
+            "1990\t07\tDIPOLE AND DIPOLE\n");
   EXPECT_EQ(CommandLine({"--color=always", "-t", "07"}).out,
             "Searching for \"Hints and Kinks\"\nSearching in the index for 1990\n\nDIPOLE AND DIPOLE\n"
             "Completed search of 1990\n\n");

@@ -17,16 +17,7 @@ constexpr std::string_view MatchEnd = "\x1b[m\x1b[K";
 // The codes of the index file as the output takes them: as they stand, or
 // codes 128 to 255 as the UTF-8 of their glyphs.
 std::string Encoded(std::string_view codes, bool utf8) {
-  if (!utf8) return std::string(codes);
-  std::string text;
-  for (const char c : codes) {
-    if (static_cast<unsigned char>(c) < 128) {
-      text += c;
-    } else {
-      AppendGlyphUtf8(text, static_cast<unsigned char>(c));
-    }
-  }
-  return text;
+  return utf8 ? Utf8FromCodes(codes) : std::string(codes);
 }
 
 // The reference with every occurrence of the found text between the marks.
@@ -92,7 +83,8 @@ class Lines : public LineForm {
  public:
   using LineForm::LineForm;
   void Take(const ProgramState& s, std::string_view code, std::string_view reference) override {
-    PutLine(Year(s) + '\t' + Encoded(code, style().utf8) + '\t' + Marked(reference, style().highlight, style().utf8));
+    const bool utf8 = style().utf8;
+    PutLine(Year(s) + '\t' + Encoded(code, utf8) + '\t' + Marked(reference, style().highlight, utf8));
   }
   void EndYear(const ProgramState&) override {}
 };
