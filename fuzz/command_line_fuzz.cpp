@@ -218,7 +218,8 @@ std::string_view YearOfEntry(std::string_view entry, OutputForm form) {
   switch (form) {
     case OutputForm::Lines:
       return entry.size() >= 8 && entry[4] == '\t' && entry[7] == '\t' ? entry.substr(0, 4) : "";
-    case OutputForm::Count: return entry.size() > 5 && entry[4] == '\t' && Digits(entry.substr(5)) ? entry.substr(0, 4) : "";
+    case OutputForm::Count:
+      return entry.size() > 5 && entry[4] == '\t' && Digits(entry.substr(5)) ? entry.substr(0, 4) : "";
     case OutputForm::Json:
       return entry.starts_with("{\"year\":") && entry.ends_with("\"}") && entry.find('\x1b') == std::string_view::npos
                  ? entry.substr(8, 4)

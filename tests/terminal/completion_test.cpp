@@ -41,7 +41,8 @@ std::string Complete(const std::filesystem::path& folder, const std::vector<std:
   std::FILE* shell = ::popen(("bash --norc --noprofile -c " + ShellQuoted(script)).c_str(), "r");
   std::string offered;
   std::array<char, 4096> block;
-  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), shell)) > 0;) offered.append(block.data(), got);
+  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), shell)) > 0;)
+    offered.append(block.data(), got);
   ::pclose(shell);
   return offered;
 }
