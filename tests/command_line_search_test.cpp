@@ -532,6 +532,22 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
   }
 }
 
+TEST(CommandLineSearch, QuietStopsAtTheFirstFindAndTheOtherFormsDoNot) {
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  // 1995 is searched first and finds; reading 1990 would fail.
+  for (const char* form : {"--quiet", "--count"}) {
+    SCOPED_TRACE(form);
+    HostSystem host;
+    ReadingSystem blocks(host);
+    FaultInjector faulty(blocks, Fault{.kind = CallKind::Read, .pathPart = "ZOK1990"});
+    const Outcome run = CommandLine({form, "-t", "07", "-y", "1990 1995"}, &faulty);
+    const bool quiet = std::string_view(form) == "--quiet";
+    EXPECT_EQ(faulty.Hit(), !quiet);
+    EXPECT_EQ(run.status, quiet ? 0 : 2);
+  }
+}
+
 TEST(CommandLineSearch, AFailureNamesTheFileAndItsCodeAfterTheWholeLinesWritten) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
