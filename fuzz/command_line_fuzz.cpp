@@ -35,6 +35,7 @@
 #include "support/captured_stream.h"
 #include "support/memory_disk.h"
 #include "text/cp437.h"
+#include "text/escaped.h"
 
 namespace zok::fuzz {
 namespace {
@@ -168,7 +169,7 @@ void CheckUsageError(const std::string& err, const std::vector<std::string>& arg
 
 // The text without the marks of the colour around found text.
 std::string WithoutMarks(std::string text) {
-  for (const std::string_view mark : {std::string_view("\x1b[01;31m\x1b[K"), std::string_view("\x1b[m\x1b[K")}) {
+  for (const std::string_view mark : {MatchStart, MatchEnd}) {
     for (std::size_t at; (at = text.find(mark)) != std::string::npos;) text.erase(at, mark.size());
   }
   return text;

@@ -26,6 +26,7 @@
 #include "support/scenario.h"
 #include "support/session.h"
 #include "text/cp437.h"
+#include "text/escaped.h"
 
 namespace zok::testing {
 namespace {
@@ -216,6 +217,23 @@ TEST(CommandLineSearch, OnATerminalNoCodeOfAnIndexLineActsAsAControl) {
   // A file or a pipe keeps the bytes as the report file holds them.
   EXPECT_NE(CommandLine(search).out.find("RING\x07 \x1b[2J\x1b]0;TITLE\x07 TAB\tDEL\x7f CAF\x82 CSI\x9b" "6n\n"),
             std::string::npos);
+}
+
+TEST(CommandLineSearch, OnATerminalOnlyTheColourMarksActAndTheLinesAreShownAsTheReport) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", "01 RING\x07 \x1b[2J CAF\x82\r\n");
+  const std::string on(MatchStart);
+  const std::string off(MatchEnd);
+  EXPECT_EQ(OnATerminal({"-s", "ring", "-y", "1990", "--color=always"}, false),
+            "Searching for \"RING\"\nSearching in the index for 1990\n\n" + on + "RING" + off +
+                "\\x07 \\x1B[2J CAF\\x82\nCompleted search of 1990\n\n");
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=never"}, true),
+            "1990\t01\tRING\xe2\x80\xa2 \xe2\x86\x90[2J CAF\xc3\xa9\n");
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=always"}, false),
+            "1990\t01\t" + on + "RING" + off + "\\x07 \\x1B[2J CAF\\x82\n");
+  EXPECT_EQ(OnATerminal({"--json", "-s", "ring", "-y", "1990", "--color=always"}, false),
+            "{\"year\":1990,\"topic\":\"01\",\"topic_name\":\"Antennas and Transmission Lines\","
+            "\"reference\":\"RING\\u0007 \\u001b[2J CAF\xc3\xa9\"}\n");
 }
 
 // The finds of a report, year by year in the order searched.
@@ -476,9 +494,9 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
       {{"-s", std::string(81, 'A')}, 2, "", "search string of 81 characters is too long; the prompt takes 80", true},
       {{"-s", "A\tB"}, 2, "", "search string 'A\\x09B' holds a control character, which the prompt does not take",
        true},
-      {{"-s", "\xff", "--utf8"}, 2, "", "search string '\\xff' is not UTF-8 text", true},
+      {{"-s", "\xff", "--utf8"}, 2, "", "search string '\\xFF' is not UTF-8 text", true},
       {{"-s", "\xe2\x82\xac", "--encoding=UTF-8"}, 2, "",
-       "'\\xe2\\x82\\xac' has no CP437 form; index files hold CP437 characters only", true},
+       "'\\xE2\\x82\\xAC' has no CP437 form; index files hold CP437 characters only", true},
       {{"-c", "-s", "\xe2\x82\xac", "--utf8", "--encoding=cp437", "-y", "1990"}, 1, "1990\t0\n", "", false},
       {{"-t", "7"}, 2, "", "bad topic '7" + badTopic, true},
       {{"-t", "64"}, 2, "", "bad topic '64" + badTopic, true},
@@ -501,7 +519,7 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
       {{"-s", "a", "-y", "1990-"}, 2, "", "bad year '1990-" + badYear, true},
       {{"-s", "a", "-y", "1990 -1995"}, 2, "", "bad year '-1995" + badYear, true},
       {{"-s", "a", "-y", "1990-1995-1999"}, 2, "", "bad year '1990-1995-1999" + badYear, true},
-      {{"-s", "a", "-y", "1990\n1995"}, 2, "", "bad year '1990\\x0a1995" + badYear, true},
+      {{"-s", "a", "-y", "1990\n1995"}, 2, "", "bad year '1990\\x0A1995" + badYear, true},
       {{"-s", "a", "-y", "1970"}, 2, "", "year 1970 is out of range: the index files are of 1977 to 2000", true},
       {{"-s", "a", "-y", "1990,2001"}, 2, "", "year 2001 is out of range: the index files are of 1977 to 2000", true},
       {{"-s", "a", "-y", "1976-1990"}, 2, "", "year 1976 is out of range: the index files are of 1977 to 2000", true},

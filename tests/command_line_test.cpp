@@ -110,10 +110,11 @@ TEST(CommandLine, ColourFollowsTheChoiceOrTheTerminalAndTheEnvironment) {
 }
 
 TEST(CommandLine, QuotedShowsWhatCannotBeShownAsEscapes) {
-  EXPECT_EQ(Quoted("caf\xc3\xa9 \x01\x7f", true), "'caf\xc3\xa9 \\x01\\x7f'");
-  EXPECT_EQ(Quoted("caf\xc3\xa9", false), "'caf\\xc3\\xa9'");
-  EXPECT_EQ(Quoted("\xff\xc3", true), "'\\xff\\xc3'");
-  EXPECT_EQ(Quoted("\xc2\x85", true), "'\\xc2\\x85'");  // a C1 control code
+  EXPECT_EQ(Quoted("caf\xc3\xa9 \x01\x7f", true), "'caf\xc3\xa9 \\x01\\x7F'");
+  EXPECT_EQ(Quoted("caf\xc3\xa9", false), "'caf\\xC3\\xA9'");
+  EXPECT_EQ(Quoted("\xff\xc3", true), "'\\xFF\\xC3'");
+  EXPECT_EQ(Quoted("\xc2\x85", true), "'\\xC2\\x85'");  // a C1 control code
+  EXPECT_EQ(Quoted("a\\b", false), "'a\\\\b'");          // reads back as given
 }
 
 }  // namespace

@@ -34,17 +34,21 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
   return true;
 }
 
-namespace {
-
-// Whether the form changes a byte: a CR where lines end in LF alone (only
-// CR LF puts a CR into what the channels write), a code above 127 where the
-// glyphs go out as UTF-8, and on a terminal every other code but LF that
-// would act there.
+// A CR where lines end in LF alone (only CR LF puts a CR into what the
+// channels write), a code above 127 where the glyphs go out as UTF-8, and
+// on a terminal every other code but LF that would act there.
 bool Converted(unsigned char code, StreamForm form) {
   if (code == '\r') return !form.crlf;
   if (form.terminal && ((code < 32 && code != '\n') || code >= 127)) return true;
   return form.utf8 && code >= 128;
 }
+
+std::size_t ShownCode(unsigned char code, StreamForm form, char* out) {
+  static_assert(MaxShownCode >= MaxGlyphUtf8 && MaxShownCode >= MaxEscapedByte);
+  return form.utf8 ? GlyphUtf8(code, out) : EscapedByte(code, out);
+}
+
+namespace {
 
 // The next byte that the form changes.
 const char* NextToConvert(const char* from, const char* end, StreamForm form) {
@@ -54,6 +58,15 @@ const char* NextToConvert(const char* from, const char* end, StreamForm form) {
   }
   while (from < end && !Converted(static_cast<unsigned char>(*from), form)) ++from;
   return from;
+}
+
+// The mark of found text that the bytes begin with, empty for none.
+std::string_view MarkAt(const char* from, const char* end) {
+  const std::string_view rest(from, static_cast<std::size_t>(end - from));
+  for (const std::string_view mark : {MatchStart, MatchEnd}) {
+    if (rest.starts_with(mark)) return mark;
+  }
+  return {};
 }
 
 }  // namespace
@@ -86,11 +99,16 @@ void Io::WriteStream(const TextChannel& channel, const char* data, std::size_t s
     const char* next = NextToConvert(data, end, streamForm_);
     append(data, static_cast<std::size_t>(next - data));
     if (next == end) break;
+    if (const std::string_view mark = streamForm_.marked ? MarkAt(next, end) : ""; !mark.empty()) {
+      append(mark.data(), mark.size());
+      data = next + mark.size();
+      continue;
+    }
     data = next + 1;
     const auto code = static_cast<unsigned char>(*next);
     if (code == '\r') continue;
-    char shown[MaxGlyphUtf8 > MaxEscapedByte ? MaxGlyphUtf8 : MaxEscapedByte];
-    append(shown, streamForm_.utf8 ? GlyphUtf8(code, shown) : EscapedByte(code, shown));
+    char shown[MaxShownCode];
+    append(shown, ShownCode(code, streamForm_, shown));
   }
   if (!failed) WriteAll(channel, converted.data(), used);
 }

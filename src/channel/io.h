@@ -39,12 +39,20 @@ struct WriteMark {
 // report file or LF alone, and codes 128 to 255 as they stand or as the
 // UTF-8 of the glyphs the screen shows for them. On a terminal no code acts
 // as a control: every one but the line ends is shown as its glyph (utf8) or
-// as \xHH.
+// as \xHH; where found text is marked, the marks alone pass as they are.
 struct StreamForm {
   bool crlf = true;
   bool utf8 = false;
   bool terminal = false;
+  bool marked = false;
 };
+
+// Whether a stream of the form changes a code, and what it writes for one
+// it changes other than a CR (its glyph or \xHH); every writer of standard
+// output shows codes by these two.
+bool Converted(unsigned char code, StreamForm form);
+inline constexpr std::size_t MaxShownCode = 4;
+std::size_t ShownCode(unsigned char code, StreamForm form, char* out);
 
 class Io {
  public:

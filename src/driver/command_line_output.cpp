@@ -4,31 +4,36 @@
 
 #include "query/topic_table.h"
 #include "text/cp437.h"
+#include "text/escaped.h"
 #include "text/text_ops.h"
 
 namespace zok {
 namespace {
 
-// grep's marks around a match: bold red, and the rest of the line cleared
-// of the colour.
-constexpr std::string_view MatchStart = "\x1b[01;31m\x1b[K";
-constexpr std::string_view MatchEnd = "\x1b[m\x1b[K";
-
-// The codes of the index file as the output takes them: as they stand, or
-// codes 128 to 255 as the UTF-8 of their glyphs.
-std::string Encoded(std::string_view codes, bool utf8) {
-  return utf8 ? Utf8FromCodes(codes) : std::string(codes);
+// The codes of the index file as standard output shows them.
+std::string Shown(std::string_view codes, StreamForm form) {
+  std::string text;
+  for (const char c : codes) {
+    const auto code = static_cast<unsigned char>(c);
+    if (!Converted(code, form)) {
+      text += c;
+      continue;
+    }
+    char shown[MaxShownCode];
+    text.append(shown, ShownCode(code, form, shown));
+  }
+  return text;
 }
 
 // The reference with every occurrence of the found text between the marks.
-std::string Marked(std::string_view reference, std::string_view highlight, bool utf8) {
-  if (highlight.empty()) return Encoded(reference, utf8);
+std::string Marked(std::string_view reference, std::string_view highlight, StreamForm form) {
+  if (highlight.empty()) return Shown(reference, form);
   std::string text;
   for (std::size_t at = 0;;) {
     const std::size_t found = reference.find(highlight, at);
-    text += Encoded(reference.substr(at, found - at), utf8);
+    text += Shown(reference.substr(at, found - at), form);
     if (found == std::string_view::npos) return text;
-    text.append(MatchStart).append(Encoded(highlight, utf8)).append(MatchEnd);
+    text.append(MatchStart).append(Shown(highlight, form)).append(MatchEnd);
     at = found + highlight.size();
   }
 }
@@ -83,8 +88,8 @@ class Lines : public LineForm {
  public:
   using LineForm::LineForm;
   void Take(const ProgramState& s, std::string_view code, std::string_view reference) override {
-    const bool utf8 = style().utf8;
-    PutLine(Year(s) + '\t' + Encoded(code, utf8) + '\t' + Marked(reference, style().highlight, utf8));
+    const StreamForm form = style().shown;
+    PutLine(Year(s) + '\t' + Shown(code, form) + '\t' + Marked(reference, style().highlight, form));
   }
   void EndYear(const ProgramState&) override {}
 };
@@ -137,10 +142,10 @@ class Json : public LineForm {
 class HighlightedReport : public FoundOutput {
  public:
   HighlightedReport(Context& context, std::string_view highlight) : context_(context), highlight_(highlight) {}
-  // Marked in the codes: the stream that plays the report file gives the
-  // UTF-8 of the line where asked.
+  // Marked in the codes: the stream that plays the report file shows them
+  // and lets the marks pass.
   void Take(const ProgramState&, std::string_view, std::string_view reference) override {
-    context_.io.WriteLine(context_.state.ReportFile, Marked(reference, highlight_, false));
+    context_.io.WriteLine(context_.state.ReportFile, Marked(reference, highlight_, StreamForm{}));
   }
   void EndYear(const ProgramState&) override {}
 

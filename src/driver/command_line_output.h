@@ -24,11 +24,12 @@ struct FirstFind {};
 // Standard output refused a write; the CheckedOutput keeps why.
 struct OutputRefused {};
 
-// How the lines go out: their end, the encoding of the references, and the
-// found text to highlight in them (empty for none).
+// How the lines go out: their end, how the codes of a reference are shown
+// (as standard output's stream shows them), and the found text to
+// highlight in them (empty for none).
 struct LineStyle {
   std::string_view end = "\n";
-  bool utf8 = false;
+  StreamForm shown;
   std::string highlight;
 };
 

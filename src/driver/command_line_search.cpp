@@ -96,9 +96,9 @@ void TellLimit(const ProgramState& s, std::FILE* err) {
 // A terminal gets no code that would act there: the glyphs in UTF-8 where
 // the locale takes them, the codes escaped elsewhere. Files and pipes get
 // the bytes as a report file holds them.
-StreamForm StreamFormFor(const CommandLine& line, int fd) {
+StreamForm StreamFormFor(const CommandLine& line, int fd, bool marked) {
   const bool terminal = ::isatty(fd) == 1;
-  return {line.crlf, line.utf8, terminal};
+  return {line.crlf, line.utf8 || (terminal && line.localeUtf8), terminal, marked};
 }
 
 // The finds go out as the line asks: the report through the channels, a
@@ -110,11 +110,11 @@ struct Forms {
 
 Forms FormsFor(Context& context, const CommandLine& line, CheckedOutput& out) {
   Forms forms;
-  forms.style.end = line.crlf ? "\r\n" : "\n";
-  forms.style.utf8 = line.utf8;
+  const int fd = ::fileno(out.stream());
   const bool color = line.form != OutputForm::Json && line.kind == RunKind::StringSearch &&
-                     ColorWanted(line.color, ::isatty(::fileno(out.stream())) == 1, std::getenv("NO_COLOR"),
-                                 std::getenv("TERM"));
+                     ColorWanted(line.color, ::isatty(fd) == 1, std::getenv("NO_COLOR"), std::getenv("TERM"));
+  forms.style.end = line.crlf ? "\r\n" : "\n";
+  forms.style.shown = StreamFormFor(line, fd, color);
   if (color) forms.style.highlight = context.state.Query.View();
   if (line.form != OutputForm::Report) {
     forms.found = MakeFoundOutput(line.form, out, forms.style);
@@ -132,7 +132,7 @@ int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE*
   context.foundLines = forms.found.get();
   if (line.form == OutputForm::Report) {
     std::fflush(out);
-    context.io.AttachStream(StandardOutput, ::fileno(out), StreamFormFor(line, ::fileno(out)));
+    context.io.AttachStream(StandardOutput, ::fileno(out), forms.style.shown);
     StoreText(s.Destination, StandardOutput);
     s.ToFile = true;
   }

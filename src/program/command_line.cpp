@@ -4,9 +4,9 @@
 #include <langinfo.h>
 
 #include <array>
-#include <span>
 #include <clocale>
 #include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -15,7 +15,7 @@
 #include "program/program_state.h"
 #include "program/version.h"
 #include "text/cp437.h"
-#include "text/shown_text.h"
+#include "text/escaped.h"
 
 namespace zok {
 namespace {

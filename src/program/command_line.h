@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "program/year_list.h"
-#include "text/shown_text.h"
+#include "text/escaped.h"
 
 namespace zok {
 

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "text/shown_text.h"
+#include "text/escaped.h"
 
 namespace zok {
 namespace {

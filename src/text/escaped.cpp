@@ -13,7 +13,11 @@ std::size_t EscapedByte(unsigned char code, char* out) {
   return MaxEscapedByte;
 }
 
-std::string Escaped(std::string_view text) {
+namespace {
+
+// The text escaped, UTF-8 characters standing where the terminal shows
+// them (utf8), printable ASCII alone elsewhere.
+std::string EscapedFor(std::string_view text, bool utf8) {
   std::string shown;
   for (std::size_t at = 0; at < text.size();) {
     const auto code = static_cast<unsigned char>(text[at]);
@@ -23,7 +27,8 @@ std::string Escaped(std::string_view text) {
       continue;
     }
     const auto decoded = DecodeUtf8(text, at);
-    const bool printable = decoded && (decoded->first >= 0xA0 || (decoded->first >= 32 && decoded->first < 127));
+    const bool printable =
+        decoded && ((utf8 && decoded->first >= 0xA0) || (decoded->first >= 32 && decoded->first < 127));
     if (printable) {
       shown.append(text, at, decoded->second);
       at += decoded->second;
@@ -35,5 +40,11 @@ std::string Escaped(std::string_view text) {
   }
   return shown;
 }
+
+}  // namespace
+
+std::string Escaped(std::string_view text) { return EscapedFor(text, true); }
+
+std::string Quoted(std::string_view text, bool utf8) { return "'" + EscapedFor(text, utf8) + "'"; }
 
 }  // namespace zok

@@ -20,4 +20,14 @@ std::size_t EscapedByte(unsigned char code, char* out);
 // and UTF-8 characters stand as they are.
 std::string Escaped(std::string_view text);
 
+// The text between single quotes for a message, escaped the same way; where
+// the terminal shows no UTF-8 (utf8 false) every byte above 126 too.
+std::string Quoted(std::string_view text, bool utf8);
+
+// The marks around a found text on a terminal, as grep gives them (bold
+// red, the rest of the line cleared of the colour): the only escape
+// sequences a search sends.
+inline constexpr std::string_view MatchStart = "\x1b[01;31m\x1b[K";
+inline constexpr std::string_view MatchEnd = "\x1b[m\x1b[K";
+
 }  // namespace zok

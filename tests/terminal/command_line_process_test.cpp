@@ -200,7 +200,7 @@ TEST_F(CommandLineProcess, TheEncodingFollowsTheLocaleUnlessChosen) {
       {{"LANG=C.UTF-8"}, {}, "\xe2\x82\xac", 2, "",
        "zoksearch: '\xe2\x82\xac' has no CP437 form; index files hold CP437 characters only\n"},
       {{"LANG=C"}, {"--utf8"}, "\xe2\x82\xac", 2, "",
-       "zoksearch: '\\xe2\\x82\\xac' has no CP437 form; index files hold CP437 characters only\n"},
+       "zoksearch: '\\xE2\\x82\\xAC' has no CP437 form; index files hold CP437 characters only\n"},
   };
   for (const LocaleCase& c : cases) {
     SCOPED_TRACE((c.environment.empty() ? std::string("no locale") : c.environment.front()) + " " + c.typed);
