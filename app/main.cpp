@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "channel/bus_error_guard.h"
 #include "channel/host_system.h"
 #include "channel/standard_descriptors.h"
 #include "curses/curses_terminal.h"
@@ -11,6 +12,7 @@
 int main(int argc, char** argv) {
   const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zoksearch");
   if (!standard.reserved) return 2;
+  const zok::BusErrorGuard busErrors(zok::CursesTerminal::GiveBackAtOnce);
   std::FILE* out = standard.outputWasClosed ? nullptr : stdout;
   if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, out, stderr, zok::LocaleIsUtf8()))
     return *answered;

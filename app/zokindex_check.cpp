@@ -1,11 +1,13 @@
 // zokindex-check: reports what in ZOK index files the searches cannot use.
 #include <cstdio>
 
+#include "channel/bus_error_guard.h"
 #include "channel/standard_descriptors.h"
 #include "check/index_check.h"
 
 int main(int argc, char** argv) {
   const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zokindex-check");
   if (!standard.reserved) return 2;
+  const zok::BusErrorGuard busErrors;
   return zok::RunIndexCheck(argc, argv, standard.outputWasClosed ? nullptr : stdout, stderr);
 }

@@ -2,6 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks.h"
+#include "channel/bus_error_guard.h"
 
 namespace {
 // Enough lines for the per-line tests to leave the first cache level.
@@ -9,6 +10,8 @@ constexpr std::size_t SampleCount = 4096;
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Index files are mapped as the program maps them.
+  const zok::BusErrorGuard busErrors;
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
   const zok::bench::BenchFolder folder;

@@ -25,6 +25,7 @@
 #include <utility>
 #include <vector>
 
+#include "channel/bus_error_guard.h"
 #include "channel/host_system.h"
 #include "console/scripted_terminal.h"
 #include "cut_file.h"
@@ -240,6 +241,8 @@ void Search(const Input& input, InputFiles& files) {
 }  // namespace zok::fuzz
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+  // The host's files are mapped as the program maps them, under the guard.
+  static const zok::BusErrorGuard busErrors;
   for (int k = 1; k < *argc; ++k) zok::fuzz::OnHost = zok::fuzz::OnHost || std::string_view((*argv)[k]) == "--host-files";
   if (zok::fuzz::OnHost) zok::fuzz::EnterScratchFolder(argc, argv);
   return 0;

@@ -9,12 +9,11 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <csignal>
-#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
 
+#include "channel/bus_error_guard.h"
 #include "console/break_flag.h"
 
 extern char** environ;
@@ -67,28 +66,7 @@ int AwaitSpooler(pid_t child) {
   return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? 0 : -EIO;
 }
 
-// A file cut short while a window of it is mapped would end the program with
-// SIGBUS at the first page past its new end: a page past the end of a mapped
-// file reads as zeros instead, and the reading ends at the file's new size
-// when it next looks. Any other bus error ends the program as before.
-void ZerosWhereCut(int, siginfo_t* info, void*) {
-  const auto page = static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE));
-  void* at = reinterpret_cast<void*>(reinterpret_cast<std::uintptr_t>(info->si_addr) & ~(page - 1));
-  if (info->si_code == BUS_ADRERR &&
-      ::mmap(at, page, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0) != MAP_FAILED)
-    return;
-  ::signal(SIGBUS, SIG_DFL);
-}
-
 }  // namespace
-
-HostSystem::HostSystem() {
-  struct sigaction action {};
-  action.sa_sigaction = ZerosWhereCut;
-  action.sa_flags = SA_SIGINFO;
-  sigemptyset(&action.sa_mask);
-  ::sigaction(SIGBUS, &action, nullptr);
-}
 
 int HostSystem::Open(const char* path, int flags, mode_t mode) {
   return static_cast<int>(Patiently(-1, 0, [&] { return static_cast<long>(::open(path, flags, mode)); }));
@@ -138,14 +116,23 @@ int HostSystem::Unlink(const char* path) { return static_cast<int>(Result(::unli
 
 int HostSystem::ChangeDirectory(const char* path) { return static_cast<int>(Result(::chdir(path))); }
 
+// Only a window that the bus-error guard watches is mapped: a fault in any
+// other would end the program.
 long HostSystem::Map(int fd, off_t offset, std::size_t size, const char*& data) {
   void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, offset);
   if (at == MAP_FAILED) return -errno;
+  if (!BusErrorGuard::Watch(at, size, fd, offset)) {
+    ::munmap(at, size);
+    return -ENODEV;
+  }
   data = static_cast<const char*>(at);
   return static_cast<long>(size);
 }
 
-void HostSystem::Unmap(const char* data, std::size_t size) { ::munmap(const_cast<char*>(data), size); }
+void HostSystem::Unmap(const char* data, std::size_t size) {
+  BusErrorGuard::Forget(data);
+  ::munmap(const_cast<char*>(data), size);
+}
 
 // In TMPDIR, or in /tmp when TMPDIR is missing or cannot take the file.
 int HostSystem::TempFile() {

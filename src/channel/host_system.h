@@ -7,8 +7,6 @@ namespace zok {
 
 class HostSystem final : public System {
  public:
-  // Sets up the reading of mapped index files that are cut short.
-  HostSystem();
   int Open(const char* path, int flags, mode_t mode) override;
   long Read(int fd, void* data, std::size_t size) override;
   long ReadAt(int fd, void* data, std::size_t size, off_t offset) override;
@@ -25,6 +23,7 @@ class HostSystem final : public System {
   int Spool(int fd) override;
   bool SpoolerFound() override;
   int ChangeDirectory(const char* path) override;
+  // Maps only while a BusErrorGuard lives; -ENODEV otherwise.
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
   void Unmap(const char* data, std::size_t size) override;
 };

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <clocale>
 #include <csignal>
 #include <cstdio>
@@ -14,6 +15,7 @@
 #include <ctime>
 #include <cwchar>
 #include <string>
+#include <string_view>
 
 #include "console/break_flag.h"
 #include "console/frame_changes.h"
@@ -79,6 +81,26 @@ void TakeControlKeys() {
 
 bool Fits() { return COLS >= ScreenColumns && LINES >= ScreenRows; }
 
+// What gives the terminal back from a signal handler, which can call neither
+// ncurses nor the allocator: the modes as found, and the bytes that undo
+// ours (attributes, cursor, keypad, alternate screen), made ready while the
+// terminal is taken.
+struct LastResort {
+  termios modes{};
+  bool haveModes = false;
+  std::array<char, 256> bytes{};
+  std::size_t length = 0;
+
+  void Add(std::string_view more) {
+    if (more.size() > bytes.size() - length) return;
+    more.copy(bytes.data() + length, more.size());
+    length += more.size();
+  }
+};
+
+// Set while a terminal is taken; read from signal handlers.
+std::atomic<const LastResort*> lastResort{nullptr};
+
 }  // namespace
 
 struct CursesTerminal::State {
@@ -101,6 +123,7 @@ struct CursesTerminal::State {
   TerminalOutput output;
   termios original{};
   bool haveOriginal = false;
+  LastResort last;
   std::array<struct sigaction, StopSignals.size()> oldActions{};
   std::array<struct sigaction, IgnoredSignals.size()> oldIgnoredActions{};
   bool utf8 = false;
@@ -153,6 +176,11 @@ CursesTerminal::State::State() {
   set_escdelay(static_cast<int>(KeyDecoder::EscapeWaitMs));
   TakeControlKeys();
   alternateScreen = UsesAlternateScreen();
+  last.modes = original;
+  last.haveModes = haveOriginal;
+  for (const char* undo : {"sgr0", "cnorm", "rmkx", "rmcup"}) last.Add(StringCapability(undo));
+  last.Add("\r\n");
+  lastResort.store(&last);
 }
 
 void CursesTerminal::State::InstallSignals() {
@@ -278,6 +306,7 @@ void CursesTerminal::State::Draw(const Screen& screen) {
 void CursesTerminal::State::Release() {
   if (released) return;
   released = true;
+  lastResort.store(nullptr);
   output.Write([] { endwin(); });
   // After a stop, output that may never drain is not waited for.
   if (haveOriginal) tcsetattr(STDIN_FILENO, output.Stopping() ? TCSANOW : TCSADRAIN, &original);
@@ -285,6 +314,20 @@ void CursesTerminal::State::Release() {
 }
 
 CursesTerminal::CursesTerminal() : state_(std::make_unique<State>()) {}
+
+void CursesTerminal::GiveBackAtOnce() {
+  const LastResort* last = lastResort.exchange(nullptr);
+  if (last == nullptr) return;
+  // What a terminal that takes nothing still holds gives way, so the bytes
+  // that give it back find room and the write does not wait.
+  tcflush(STDOUT_FILENO, TCOFLUSH);
+  for (std::size_t sent = 0; sent < last->length;) {
+    const ssize_t wrote = ::write(STDOUT_FILENO, last->bytes.data() + sent, last->length - sent);
+    if (wrote <= 0) break;
+    sent += static_cast<std::size_t>(wrote);
+  }
+  if (last->haveModes) tcsetattr(STDIN_FILENO, TCSANOW, &last->modes);
+}
 
 CursesTerminal::~CursesTerminal() { state_->Release(); }
 

@@ -24,6 +24,11 @@ class CursesTerminal final : public Terminal {
   CursesTerminal(const CursesTerminal&) = delete;
   CursesTerminal& operator=(const CursesTerminal&) = delete;
 
+  // Gives the terminal back at once, as found, if one is taken: for a fatal
+  // signal, so it makes async-signal-safe calls only. The screen is left as
+  // it is.
+  static void GiveBackAtOnce();
+
   // The attribute of the screen found at start-up.
   std::uint8_t StartAttribute() const;
   // True when the terminal shows the characters in UTF-8 (a UTF-8 locale).

@@ -41,10 +41,12 @@ std::optional<std::string> TerminalTypeRefusal(const std::string& name) {
 
 }  // namespace
 
-bool HasStringCapability(const char* name) {
+std::string_view StringCapability(const char* name) {
   const char* value = tigetstr(const_cast<char*>(name));
-  return value != nullptr && value != reinterpret_cast<char*>(-1) && *value != '\0';
+  return value != nullptr && value != reinterpret_cast<char*>(-1) ? value : "";
 }
+
+bool HasStringCapability(const char* name) { return !StringCapability(name).empty(); }
 
 std::optional<std::string> TerminalRefusal() {
   if (isatty(STDIN_FILENO) == 0 || isatty(STDOUT_FILENO) == 0) return "needs a terminal (standard input and output)";

@@ -14,8 +14,9 @@ namespace {
 
 // Runs the program from a shell, which notes the terminal modes before and
 // after, the program's process id and its exit status, and then stays to
-// take typed commands.
+// take typed commands. A program ended by a signal leaves no core file.
 constexpr std::string_view Script =
+    "ulimit -c 0\n"
     "stty -a > modes-before\n"
     "trap : INT\n"
     "sh -c 'echo $$ > program-pid; exec \"$0\"' \"$1\"\n"
@@ -55,6 +56,16 @@ TEST_P(StopBySignal, EndsTheProgramWith255AndGivesTheTerminalBack) {
   const pid_t program = std::stoi(dir_.Read("program-pid"));
   ASSERT_EQ(kill(program, GetParam()), 0);
   ExpectEndedByBreak();
+  ExpectTerminalGivenBack(*tmux_, dir_);
+}
+
+// A bus error that is no fault in a window of an index file.
+TEST_F(Stop, AStrayBusErrorGivesTheTerminalBackAndEndsTheProgramByIt) {
+  const pid_t program = std::stoi(dir_.Read("program-pid"));
+  ASSERT_EQ(kill(program, SIGBUS), 0);
+  ASSERT_TRUE(tmux_->WaitForText("status=")) << tmux_->Screen();
+  EXPECT_NE(tmux_->Screen().find("status=" + std::to_string(128 + SIGBUS) + "\n"), std::string::npos)
+      << tmux_->Screen();
   ExpectTerminalGivenBack(*tmux_, dir_);
 }
 
