@@ -17,11 +17,8 @@ std::string AsRead(std::string_view file, const std::vector<testing::CallRecord>
     if (call->kind == testing::CallKind::Map) start = static_cast<std::size_t>(call->offset);
     if (call->kind == testing::CallKind::Read || call->kind == testing::CallKind::Map) handed = start + got;
   }
-  std::string read(file.substr(0, handed));
-  if (hit->kind == testing::CallKind::Map)
-    std::fill(read.begin() + static_cast<long>(std::clamp(cut, start, handed)), read.end(), '\0');
-  if (cut > handed) read += file.substr(handed, cut - handed);
-  return read;
+  const std::size_t taken = hit->kind == testing::CallKind::Map ? start : handed;
+  return std::string(file.substr(0, std::max(taken, cut)));
 }
 
 }  // namespace zok::fuzz

@@ -12,10 +12,11 @@ namespace zok::fuzz {
 
 // The bytes that the reading of the file, on the path of the logged call
 // that a cut followed, handed over from the file's last opening before the
-// cut: what that call and those before it handed over stays, but a window
-// shows zeros from the cut to its end, as the host's page cache does; the
-// reading then goes on to the new end, which it finds at its next window or
-// read. The file's own bytes when no cut came.
+// cut: what the reader had taken before the cut stays (a read hands its
+// bytes over, a window none before it is looked at), and the reading then
+// goes on to the new end, as a read of the shorter file would: the zeros a
+// window shows past the cut are never taken. The file's own bytes when no
+// cut came.
 std::string AsRead(std::string_view file, const std::vector<testing::CallRecord>& log, std::size_t cut);
 
 }  // namespace zok::fuzz

@@ -1,9 +1,10 @@
 // Index files are mapped into memory a window at a time where the system can:
 // the lines, the bytes left after a Ctrl-Z and the failures must be those of
-// reading them into the buffer, and a file cut short under its window must
-// not end the program.
+// reading them into the buffer, and a file cut short under its window ends
+// at its new end, as a read of the shorter file would.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -86,24 +87,40 @@ TEST(ReadWindows, LinesAndBytesAfterACtrlZAreThoseOfReadingIntoTheBuffer) {
   }
 }
 
-TEST(ReadWindows, AFileCutShortUnderItsWindowReadsAsZerosToTheWindowEnd) {
-  // One window of three pages holds the whole file; it is cut to one page
-  // while the window is mapped. The pages past the cut read as zeros instead
-  // of ending the program, and the next window finds the new end.
+TEST(ReadWindows, AFileCutShortUnderItsWindowEndsAtItsNewEnd) {
+  // One window of three pages holds the whole file; it is cut while the
+  // window is mapped, before or after the first line was read. The tail of
+  // the page that holds the new end reads as zeros, the pages after it
+  // fault: no byte past the new end is ever taken into a line.
   const std::size_t page = WindowedSystem::PageSize();
-  const std::string bytes = VaryingLines(200).substr(0, 3 * page);
-  HostSystem host;
-  WindowedSystem system(host, 3);
-  WindowRig rig(system);
-  rig.Open(bytes);
-  Text255 first;
-  rig.io().ReadLine(rig.channel(), first);
-  std::filesystem::resize_file(rig.folder.path() / "ZOK1990", page);
-  std::vector<std::string> lines = rig.ReadLines();
-  lines.insert(lines.begin(), std::string(first.View()));
-  EXPECT_EQ(lines, Lines(bytes.substr(0, page) + std::string(2 * page, '\0')));
-  EXPECT_EQ(rig.io().LastIOResult(), 0);
-  EXPECT_EQ(system.maps, 1);
+  std::string bytes = VaryingLines(200).substr(0, 3 * page);
+  // The file's own NULs stay, at a line's end and in a run across a page edge.
+  for (const std::size_t at : {bytes.find("\r\n", 40), bytes.find("\r\n", page + 900)}) bytes[at - 1] = '\0';
+  bytes.replace(2 * page - 20, 40, 40, '\0');
+  const std::size_t firstLine = bytes.find("\r\n") + 2;
+  const struct {
+    std::size_t cut;
+    bool firstLineRead;
+  } cases[] = {{page + 40, true},     {page, true},      {2 * page - 1, true}, {firstLine + 3, true},
+               {5, true},             {0, true},         {0, false},           {page + 40, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE("cut to " + std::to_string(c.cut) + (c.firstLineRead ? " after" : " before") + " the first line");
+    HostSystem host;
+    WindowedSystem system(host, 3);
+    WindowRig rig(system);
+    rig.Open(bytes);
+    std::vector<std::string> lines;
+    if (c.firstLineRead) {
+      Text255 first;
+      rig.io().ReadLine(rig.channel(), first);
+      lines.emplace_back(first.View());
+    }
+    std::filesystem::resize_file(rig.folder.path() / "ZOK1990", c.cut);
+    for (const std::string& line : rig.ReadLines()) lines.push_back(line);
+    EXPECT_EQ(lines, Lines(bytes.substr(0, c.firstLineRead ? std::max(c.cut, firstLine) : c.cut)));
+    EXPECT_EQ(rig.io().LastIOResult(), 0);
+    EXPECT_EQ(system.maps, 1);
+  }
 }
 
 TEST(ReadWindows, AFileNotMappedFromItsStartIsReadAndALaterWindowThatFailsIsAReadFault) {

@@ -75,9 +75,47 @@ bool Io::Fill(TextChannel& channel) {
   const long got = NextBlock(channel);
   channel.position = 0;
   channel.end = got > 0 ? static_cast<std::size_t>(got) : 0;
-  if (got < 0) FailOn(channel, static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
+  if (got < 0) FailReading(channel, static_cast<int>(-got));
   if (got <= 0) channel.exhausted = true;
   return got > 0;
+}
+
+void Io::FailReading(const TextChannel& channel, int error) {
+  FailOn(channel, error, ResultCodeFor(error, Operation::Read));
+}
+
+// The bytes in hand from the position that stand before a CR or a Ctrl-Z,
+// at most most of them. Zeros that stand for bytes a window no longer holds
+// run to the window's end, with no CR or Ctrl-Z among them: a span that
+// takes any of them ends in one.
+std::size_t Io::SpanInHand(TextChannel& channel, std::size_t most) {
+  const char* from = channel.block + channel.position;
+  const std::size_t span = LineSpan(from, std::min(most, channel.end - channel.position));
+  if (channel.mapped == 0 || span == 0 || from[span - 1] != 0) return span;
+  TrimWindow(channel);
+  return LineSpan(from, std::min(most, channel.end - channel.position));
+}
+
+// A file cut short under its window reads as zeros from its new end on: the
+// system zeroes the rest of the page that holds the new end, and the bus-error
+// guard maps zeros over the pages after it. Before a NUL of a window is taken,
+// the window is made to end where the file now ends, as a read of the shorter
+// file would.
+void Io::TrimWindow(TextChannel& channel) {
+  struct stat info;
+  const int status = system_.Status(channel.fd, info);
+  if (status < 0) {
+    FailReading(channel, -status);
+    channel.end = channel.position;
+    channel.exhausted = true;
+    return;
+  }
+  channel.fileSize = static_cast<std::uint64_t>(info.st_size);
+  if (channel.fileSize >= channel.nextOffset) return;
+  const std::size_t cut = static_cast<std::size_t>(
+      std::min<std::uint64_t>(channel.nextOffset - channel.fileSize, channel.end - channel.position));
+  channel.end -= cut;
+  channel.nextOffset -= cut;
 }
 
 bool Io::AtEndOfFile(TextChannel& channel) {
@@ -86,7 +124,12 @@ bool Io::AtEndOfFile(TextChannel& channel) {
     Fail(channel, Code::NotOpenForReading);
     return false;
   }
-  return !Fill(channel) || channel.block[channel.position] == CtrlZ;
+  if (!Fill(channel)) return true;
+  if (channel.mapped != 0 && channel.block[channel.position] == 0) {
+    TrimWindow(channel);
+    if (!Fill(channel)) return true;
+  }
+  return channel.block[channel.position] == CtrlZ;
 }
 
 std::string_view Io::BlockInHand(const TextChannel& channel) const {
@@ -110,17 +153,23 @@ std::uint64_t Io::BytesNotConsumed(TextChannel& channel) {
   if (pending_ != 0 || channel.mode != ChannelMode::Reading) return 0;
   std::uint64_t bytes = channel.end - channel.position;
   if (channel.byWindows) {
+    // Counted in the file as it is now: it may have been cut short under
+    // the window in hand, or have grown.
     struct stat info;
     const int status = system_.Status(channel.fd, info);
-    if (status < 0) FailOn(channel, -status, ResultCodeFor(-status, Operation::Read));
+    if (status < 0) {
+      FailReading(channel, -status);
+      return bytes;
+    }
+    const std::uint64_t at = channel.nextOffset - bytes;
     const auto size = static_cast<std::uint64_t>(info.st_size);
-    return status < 0 || size <= channel.nextOffset ? bytes : bytes + size - channel.nextOffset;
+    return size > at ? size - at : 0;
   }
   std::array<char, 4096> rest;
   for (;;) {
     console_.KeepUp();
     const long got = system_.Read(channel.fd, rest.data(), rest.size());
-    if (got < 0) FailOn(channel, static_cast<int>(-got), ResultCodeFor(static_cast<int>(-got), Operation::Read));
+    if (got < 0) FailReading(channel, static_cast<int>(-got));
     if (got <= 0) return bytes;
     bytes += static_cast<std::uint64_t>(got);
   }
@@ -142,9 +191,8 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
   channel.passedOver = channel.passedLineFeeds = 0;
   std::size_t length = 0;
   while (length < capacity && Fill(channel)) {
-    const char* from = channel.block + channel.position;
-    const std::size_t span = LineSpan(from, std::min(capacity - length, channel.end - channel.position));
-    std::memcpy(text + length, from, span);
+    const std::size_t span = SpanInHand(channel, capacity - length);
+    std::memcpy(text + length, channel.block + channel.position, span);
     length += span;
     channel.position += span;
     if (channel.position < channel.end) break;  // at a CR or a Ctrl-Z
@@ -152,8 +200,8 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
   // Skip the rest of the line and its CR, and an LF right after that CR; a
   // Ctrl-Z stops the skip without being consumed.
   while (Fill(channel)) {
+    const std::size_t span = SpanInHand(channel, channel.end - channel.position);
     const char* from = channel.block + channel.position;
-    const std::size_t span = LineSpan(from, channel.end - channel.position);
     NotePassedOver(channel, from, from + span);
     channel.position += span;
     if (channel.position == channel.end) continue;

@@ -156,6 +156,9 @@ class Io {
   void FailOn(const TextChannel& channel, int error, std::uint16_t code);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
   bool Fill(TextChannel& channel);
+  void FailReading(const TextChannel& channel, int error);
+  std::size_t SpanInHand(TextChannel& channel, std::size_t most);
+  void TrimWindow(TextChannel& channel);
   long NextBlock(TextChannel& channel);
   long NextWindow(TextChannel& channel);
   void ReleaseWindow(TextChannel& channel);
