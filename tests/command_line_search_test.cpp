@@ -25,6 +25,7 @@
 #include "support/read_paths.h"
 #include "support/scenario.h"
 #include "support/session.h"
+#include "support/unreadable_pages.h"
 #include "text/cp437.h"
 #include "text/escaped.h"
 
@@ -566,21 +567,41 @@ TEST(CommandLineSearch, QuietStopsAtTheFirstFindAndTheOtherFormsDoNot) {
   }
 }
 
-TEST(CommandLineSearch, AFailureNamesTheFileAndItsCodeAfterTheWholeLinesWritten) {
-  ScratchFolder folder;
-  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
-  // 1995 is searched first and whole; reading 1990 fails.
+TEST(CommandLineSearch, AReadErrorNamesTheFileAsGrepDoesAfterTheWholeLinesWritten) {
+  // 1995 is searched first and whole; reading 1990 fails, as a read or in a
+  // page of its window, after lines of other topics.
+  const std::size_t page = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
+  std::string otherTopics;
+  while (otherTopics.size() < 3 * page) otherTopics += "01 A DIPOLE 1990\r\n";
   HostSystem host;
   ReadingSystem blocks(host);
   FaultInjector faulty(blocks, Fault{.kind = CallKind::Read, .pathPart = "ZOK1990"});
-  const Outcome run = CommandLine({"-t", "07", "-y", "1990 1995"}, &faulty);
+  UnreadablePages unreadable(host, otherTopics, page, 2 * page);
+  const struct {
+    std::string name;
+    System* system;
+  } cases[] = {{"read", &faulty}, {"window", &unreadable}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    if (c.system == &unreadable && !unreadable.Available()) {
+      std::printf("[ skipped  ] %s\n", unreadable.Why().c_str());
+      continue;
+    }
+    ScratchFolder folder;
+    for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+    if (c.system == &unreadable) {
+      std::filesystem::remove("ZOK1990");
+      unreadable.LinkAs("ZOK1990");
+    }
+    const Outcome run = CommandLine({"-t", "07", "-y", "1990 1995"}, c.system);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zoksearch: read error: ZOK1990: Input/output error\n");
+    EXPECT_EQ(run.out,
+              "Searching for \"Hints and Kinks\"\nSearching in the index for 1995\n\nA KEYER HINT 1995\n"
+              "Completed search of 1995\n\n"
+              "Searching for \"Hints and Kinks\"\nSearching in the index for 1990\n\n");
+  }
   EXPECT_TRUE(faulty.Hit());
-  EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.err, "zoksearch: run-time error 154: read fault: ZOK1990\n");
-  EXPECT_EQ(run.out,
-            "Searching for \"Hints and Kinks\"\nSearching in the index for 1995\n\nA KEYER HINT 1995\n"
-            "Completed search of 1995\n\n"
-            "Searching for \"Hints and Kinks\"\nSearching in the index for 1990\n\n");
 }
 
 // Every mode that writes to standard output, each with an output that takes

@@ -1,7 +1,8 @@
 // Index files are mapped into memory a window at a time where the system can:
 // the lines, the bytes left after a Ctrl-Z and the failures must be those of
-// reading them into the buffer, and a file cut short under its window ends
-// at its new end, as a read of the shorter file would.
+// reading them into the buffer, a file cut short under its window ends at its
+// new end, as a read of the shorter file would, and a page that cannot be
+// read is a read fault.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -16,7 +17,9 @@
 #include "support/fault_injector.h"
 #include "support/line_model.h"
 #include "support/read_paths.h"
+#include "support/run_time_error_check.h"
 #include "support/session.h"
+#include "support/unreadable_pages.h"
 
 namespace zok::testing {
 namespace {
@@ -28,6 +31,9 @@ class WindowRig {
 
   TextChannel& Open(const std::string& bytes) {
     folder.Write("ZOK1990", bytes);
+    return OpenWritten();
+  }
+  TextChannel& OpenWritten() {
     io().BindChannel(channel(), "ZOK1990");
     io().OpenForReading(channel());
     EXPECT_EQ(io().PendingResult(), 0);
@@ -141,6 +147,45 @@ TEST(ReadWindows, AFileNotMappedFromItsStartIsReadAndALaterWindowThatFailsIsARea
   const std::vector<std::string> lines = rig.ReadLines();
   EXPECT_EQ(rig.io().LastIOResult(), Code::ReadFault);
   EXPECT_LT(lines.size(), Lines(bytes).size());
+}
+
+TEST(ReadWindows, APageThatCannotBeReadIsAReadFaultAfterTheLinesBeforeIt) {
+  const std::size_t page = WindowedSystem::PageSize();
+  const std::string bytes = VaryingLines(200).substr(0, 4 * page);
+  HostSystem host;
+  UnreadablePages system(host, bytes, 2 * page, 3 * page);
+  if (!system.Available()) GTEST_SKIP() << system.Why();
+  WindowRig rig(system);
+  system.LinkAs("ZOK1990");
+  rig.OpenWritten();
+  const std::vector<std::string> lines = rig.ReadLines();
+  EXPECT_EQ(rig.io().LastIOResult(), Code::ReadFault);
+  // Every line that ends before the page, then the one that runs into it,
+  // of which no byte of the page is taken.
+  const std::vector<std::string> before = Lines(bytes.substr(0, bytes.rfind("\r\n", 2 * page) + 2));
+  ASSERT_EQ(lines.size(), before.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), before);
+  EXPECT_EQ(lines.back().find('\0'), std::string::npos);
+  rig.io().CloseChannel(rig.channel());
+  // The checker reads as the searches do.
+  const IndexCheck check = CheckIndexFile(rig.io(), rig.channel(), "ZOK1990");
+  EXPECT_FALSE(Readable(check));
+  EXPECT_EQ(CheckFailure("ZOK1990", check), "zokindex-check: ZOK1990: cannot be read: error 154, read fault\n");
+}
+
+TEST(ReadWindows, APageThatCannotBeReadStopsASearchOnTheScreensWithRunTimeError154) {
+  const std::size_t page = WindowedSystem::PageSize();
+  std::string otherTopics;
+  while (otherTopics.size() < 3 * page) otherTopics += "07 A KEYER HINT\r\n";
+  HostSystem host;
+  UnreadablePages system(host, otherTopics, page, 2 * page);
+  if (!system.Available()) GTEST_SKIP() << system.Why();
+  Session session({}, &system);
+  system.LinkAs("ZOK1990");
+  session.keys.Type("  fREPORT.TXT\rt01\r\r");
+  const ProgramStop stop = session.Run();
+  EXPECT_TRUE(StoppedWithRunTimeError(stop, 154));
+  EXPECT_EQ(stop.explanation, "run-time error 154: read fault: ZOK1990");
 }
 
 }  // namespace

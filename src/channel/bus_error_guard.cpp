@@ -126,11 +126,9 @@ void BusErrorGuard::Forget(const void* start) {
   }
 }
 
-int BusErrorGuard::ReadError(const void* start) {
-  for (const Window& window : watched.windows) {
-    if (window.start.load() == reinterpret_cast<std::uintptr_t>(start)) return window.error.load();
-  }
-  return 0;
+int BusErrorGuard::ReadError(const void* address) {
+  const Window* window = Holding(reinterpret_cast<std::uintptr_t>(address));
+  return window != nullptr ? window->error.load() : 0;
 }
 
 }  // namespace zok

@@ -35,9 +35,9 @@ class BusErrorGuard {
   static bool Watch(const void* start, std::size_t length, int fd, off_t offset);
   // Forgets the mapping at start, before it is unmapped.
   static void Forget(const void* start);
-  // The error a page of the mapping at start met since it was noted: 0, or
-  // EIO when a page within the file could not be read.
-  static int ReadError(const void* start);
+  // The error that a page of the mapping holding the address met since it
+  // was noted: 0, or EIO when a page within the file could not be read.
+  static int ReadError(const void* address);
 
  private:
   struct sigaction previous_ {};

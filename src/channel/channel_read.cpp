@@ -80,8 +80,11 @@ bool Io::Fill(TextChannel& channel) {
   return got > 0;
 }
 
+// A read of the file failed: its code is pending, and what the system said
+// is kept for ReadFailure.
 void Io::FailReading(const TextChannel& channel, int error) {
   FailOn(channel, error, ResultCodeFor(error, Operation::Read));
+  readError_ = error;
 }
 
 // The bytes in hand from the position that stand before a CR or a Ctrl-Z,
@@ -98,14 +101,19 @@ std::size_t Io::SpanInHand(TextChannel& channel, std::size_t most) {
 
 // A file cut short under its window reads as zeros from its new end on: the
 // system zeroes the rest of the page that holds the new end, and the bus-error
-// guard maps zeros over the pages after it. Before a NUL of a window is taken,
-// the window is made to end where the file now ends, as a read of the shorter
-// file would.
+// guard maps zeros over the pages after it. A page that could not be read
+// reads as zeros too. Before a NUL of a window is taken, the window is made to
+// end where the file now ends, as a read of the shorter file would, or ends
+// in the read error.
 void Io::TrimWindow(TextChannel& channel) {
   struct stat info;
-  const int status = system_.Status(channel.fd, info);
-  if (status < 0) {
-    FailReading(channel, -status);
+  int error = system_.MappedReadError(channel.block);
+  if (error == 0) {
+    const int status = system_.Status(channel.fd, info);
+    error = status < 0 ? -status : 0;
+  }
+  if (error != 0) {
+    FailReading(channel, error);
     channel.end = channel.position;
     channel.exhausted = true;
     return;

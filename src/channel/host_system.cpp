@@ -134,6 +134,8 @@ void HostSystem::Unmap(const char* data, std::size_t size) {
   ::munmap(const_cast<char*>(data), size);
 }
 
+int HostSystem::MappedReadError(const char* data) { return BusErrorGuard::ReadError(data); }
+
 // In TMPDIR, or in /tmp when TMPDIR is missing or cannot take the file.
 int HostSystem::TempFile() {
   constexpr int flags = O_TMPFILE | O_RDWR | O_CLOEXEC;

@@ -128,6 +128,9 @@ class Io {
   // The failure convention and the stops (run_time_error.cpp).
   std::uint16_t LastIOResult();
   std::uint16_t PendingResult() const { return pending_; }
+  // When the pending failure is a read of a file that failed, the file and
+  // what the system said, as "ZOK1990: Input/output error"; empty otherwise.
+  std::string ReadFailure() const;
   // Records a failure of a step on the channel, and the file it names.
   void Fail(const TextChannel& channel, std::uint16_t code);
   void CheckIO(StepLocation where = StepLocation::Here());
@@ -186,6 +189,7 @@ class Io {
   std::string failedFile_;
   // What the user can do about the pending failure; empty when nothing is said.
   std::string_view remedy_;
+  int readError_ = 0;  // the system's error number of a failed read that is pending
   std::string streamName_;  // empty while no stream is attached
   int streamFd_ = -1;
   bool streamChecked_ = false;  // the stream was found to be no kept file

@@ -23,6 +23,7 @@ unsigned FileNumber(const char* path) {
 void Io::Fail(const TextChannel& channel, std::uint16_t code) {
   pending_ = code;
   remedy_ = {};
+  readError_ = 0;
   if (channel.kind != TargetKind::Printer) {
     failedFile_ = channel.name.View();
   } else {
@@ -33,6 +34,7 @@ void Io::Fail(const TextChannel& channel, std::uint16_t code) {
 std::uint16_t Io::LastIOResult() {
   const std::uint16_t code = pending_;
   pending_ = 0;
+  readError_ = 0;
   failedFile_.clear();
   remedy_ = {};
   return code;
@@ -41,6 +43,10 @@ std::uint16_t Io::LastIOResult() {
 void Io::FailOn(const TextChannel& channel, int error, std::uint16_t code) {
   if (error == EINTR) console_.ActOnBreak();
   Fail(channel, code);
+}
+
+std::string Io::ReadFailure() const {
+  return readError_ == 0 ? std::string() : failedFile_ + ": " + std::strerror(readError_);
 }
 
 void Io::CheckIO(StepLocation where) {

@@ -46,6 +46,10 @@ class System {
   virtual long Map(int /*fd*/, off_t /*offset*/, std::size_t /*size*/, const char*& /*data*/) { return -ENODEV; }
   // Gives back what Map mapped.
   virtual void Unmap(const char* /*data*/, std::size_t /*size*/) {}
+  // The error that reading what Map mapped at data has met since: 0, or the
+  // error number of a part that could not be read (a failing disk), which
+  // reads as zeros from there on.
+  virtual int MappedReadError(const char* /*data*/) { return 0; }
 };
 
 }  // namespace zok

@@ -150,6 +150,11 @@ int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE*
     return Delivered(checked, err, Program, FailureStatus);
   } catch (const ProgramStop& stop) {
     if (context.io.StreamError() != 0) return TellWriteError(err, Program, context.io.StreamError());
+    // A read error is told as grep tells it.
+    if (const std::string readFailure = context.io.ReadFailure(); !readFailure.empty()) {
+      Tell(err, "read error: " + readFailure);
+      return FailureStatus;
+    }
     Tell(err, stop.explanation.empty() ? "stopped with exit code " + std::to_string(stop.exitCode)
                                        : stop.explanation);
     return FailureStatus;

@@ -36,6 +36,7 @@ class ForwardingSystem : public System {
     return next_.Map(fd, offset, size, data);
   }
   void Unmap(const char* data, std::size_t size) override { next_.Unmap(data, size); }
+  int MappedReadError(const char* data) override { return next_.MappedReadError(data); }
 
  protected:
   // The system the calls go on to, for calls a double makes of its own.
