@@ -382,7 +382,12 @@ TEST(MemoryDisk, MapsWholeSmallPagesThatFollowTheFile) {
   const int fd = disk.Open("file", O_RDONLY, 0);
   const char* first = nullptr;
   const char* second = nullptr;
-  EXPECT_EQ(disk.Map(fd, 2, 4, first), -EINVAL);
+  // A window from inside a page starts at the page.
+  const char* inside = nullptr;
+  ASSERT_EQ(disk.Map(fd, 6, 4, inside), 4);
+  EXPECT_EQ(std::string(inside - 2, 6), "456789");
+  disk.Unmap(inside, 4);
+  EXPECT_EQ(disk.MappedWindows(), 0u);
   ASSERT_EQ(disk.Map(fd, 0, 6, first), 6);
   ASSERT_EQ(disk.Map(fd, 8, 2, second), 2);
   EXPECT_EQ(disk.Close(fd), 0);

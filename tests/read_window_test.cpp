@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -186,6 +187,30 @@ TEST(ReadWindows, APageThatCannotBeReadStopsASearchOnTheScreensWithRunTimeError1
   const ProgramStop stop = session.Run();
   EXPECT_TRUE(StoppedWithRunTimeError(stop, 154));
   EXPECT_EQ(stop.explanation, "run-time error 154: read fault: ZOK1990");
+}
+
+TEST(ReadWindows, AFileThatGrowsDuringItsReadingIsReadToItsNewSize) {
+  // The file ends inside a page; lines are appended after the first line
+  // was read, so the next window starts at the old end, inside a page.
+  const std::size_t page = WindowedSystem::PageSize();
+  const std::string bytes = VaryingLines(200).substr(0, 2 * page + 100);
+  const std::string line = "44 APPENDED LINE\r\n";
+  for (const std::string& appended : {line, VaryingLines(30)}) {
+    HostSystem host;
+    WindowedSystem pages(host, 1);
+    for (System* system : {static_cast<System*>(&pages), static_cast<System*>(&host)}) {
+      SCOPED_TRACE(std::to_string(appended.size()) + " bytes appended" + (system == &host ? " host" : " pages"));
+      WindowRig rig(*system);
+      rig.Open(bytes);
+      Text255 first;
+      rig.io().ReadLine(rig.channel(), first);
+      std::ofstream(rig.folder.path() / "ZOK1990", std::ios::binary | std::ios::app) << appended;
+      std::vector<std::string> lines = rig.ReadLines();
+      lines.insert(lines.begin(), std::string(first.View()));
+      EXPECT_EQ(rig.io().LastIOResult(), 0);
+      EXPECT_EQ(lines, Lines(bytes + appended));
+    }
+  }
 }
 
 }  // namespace

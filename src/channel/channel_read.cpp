@@ -27,7 +27,9 @@ void NotePassedOver(TextChannel& channel, const char* from, const char* to) {
 // The next window of the file, mapped, in place of the one in hand: its size,
 // 0 at the end of the file, or the negated error number. The size is looked
 // at again for every window after the first, since the file may have been
-// cut short meanwhile.
+// cut short or have grown meanwhile. Windows end at multiples of their size,
+// where the system may map each as one large page; after the file grew, the
+// next starts where the last ended, inside a page.
 long Io::NextWindow(TextChannel& channel) {
   ReleaseWindow(channel);
   if (channel.nextOffset > 0) {
@@ -37,8 +39,8 @@ long Io::NextWindow(TextChannel& channel) {
     channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   }
   if (channel.nextOffset >= channel.fileSize) return 0;
-  const auto size =
-      static_cast<std::size_t>(std::min<std::uint64_t>(ReadWindowSize, channel.fileSize - channel.nextOffset));
+  const std::uint64_t windowEnd = (channel.nextOffset / ReadWindowSize + 1) * ReadWindowSize;
+  const auto size = static_cast<std::size_t>(std::min(windowEnd, channel.fileSize) - channel.nextOffset);
   const char* data = nullptr;
   const long mapped = system_.Map(channel.fd, static_cast<off_t>(channel.nextOffset), size, data);
   if (mapped <= 0) return mapped < 0 ? mapped : -EIO;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -34,6 +35,8 @@ std::string SearchPath() {
   if (!path.empty()) path.pop_back();  // the terminating NUL
   return path;
 }
+
+std::size_t PageSize() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
 
 // Runs a call until it neither has to wait nor is interrupted by a signal.
 // The waiting is done here, a slice at a time, for the descriptor to be ready
@@ -116,22 +119,26 @@ int HostSystem::Unlink(const char* path) { return static_cast<int>(Result(::unli
 
 int HostSystem::ChangeDirectory(const char* path) { return static_cast<int>(Result(::chdir(path))); }
 
-// Only a window that the bus-error guard watches is mapped: a fault in any
-// other would end the program.
+// The mapping starts at the page that holds offset, since the system maps
+// whole pages only. Only a window that the bus-error guard watches is
+// mapped: a fault in any other would end the program.
 long HostSystem::Map(int fd, off_t offset, std::size_t size, const char*& data) {
-  void* at = ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, offset);
+  const off_t before = offset % static_cast<off_t>(PageSize());
+  const std::size_t length = size + static_cast<std::size_t>(before);
+  void* at = ::mmap(nullptr, length, PROT_READ, MAP_PRIVATE, fd, offset - before);
   if (at == MAP_FAILED) return -errno;
-  if (!BusErrorGuard::Watch(at, size, fd, offset)) {
-    ::munmap(at, size);
+  if (!BusErrorGuard::Watch(at, length, fd, offset - before)) {
+    ::munmap(at, length);
     return -ENODEV;
   }
-  data = static_cast<const char*>(at);
+  data = static_cast<const char*>(at) + before;
   return static_cast<long>(size);
 }
 
 void HostSystem::Unmap(const char* data, std::size_t size) {
-  BusErrorGuard::Forget(data);
-  ::munmap(const_cast<char*>(data), size);
+  const std::size_t before = reinterpret_cast<std::uintptr_t>(data) % PageSize();
+  BusErrorGuard::Forget(data - before);
+  ::munmap(const_cast<char*>(data - before), size + before);
 }
 
 int HostSystem::MappedReadError(const char* data) { return BusErrorGuard::ReadError(data); }

@@ -39,10 +39,10 @@ class System {
   virtual bool SpoolerFound() = 0;
   // Makes the directory the current one, where relative paths start.
   virtual int ChangeDirectory(const char* path) = 0;
-  // Maps up to size bytes of the open file fd from offset (a multiple of the
-  // page size) into memory, read only: gives how many (whole pages, or size),
-  // the place in data, or the negated error number. A system that maps no
-  // files says -ENODEV, and they are read instead.
+  // Maps up to size bytes of the open file fd from offset into memory, read
+  // only: gives how many (up to a page boundary, or size), the place of the
+  // byte at offset in data, or the negated error number. A system that maps
+  // no files says -ENODEV, and they are read instead.
   virtual long Map(int /*fd*/, off_t /*offset*/, std::size_t /*size*/, const char*& /*data*/) { return -ENODEV; }
   // Gives back what Map mapped.
   virtual void Unmap(const char* /*data*/, std::size_t /*size*/) {}

@@ -520,26 +520,31 @@ int MemoryDisk::TempFile() { return Allocate(MakeNode(S_IFREG | 0600), O_RDWR); 
 int MemoryDisk::Spool(int fd) { return Find(fd) == nullptr ? -EBADF : -ENOENT; }
 
 // The checks in the order of the host's: the offset, the descriptor, the
-// size, then what the descriptor was opened for and what it names.
+// size, then what the descriptor was opened for and what it names. A window
+// starts at the page that holds the offset, as the host's do.
 long MemoryDisk::Map(int fd, off_t offset, std::size_t size, const char*& data) {
-  if (offset < 0 || static_cast<std::size_t>(offset) % pageSize != 0) return -EINVAL;
+  if (offset < 0) return -EINVAL;
   OpenFile* file = Find(fd);
   if (file == nullptr) return -EBADF;
   if (size == 0) return -EINVAL;
   if (!Reads(file->flags)) return -EACCES;
   if (!file->node->File()) return -ENODEV;
-  const std::size_t wholePages = (size + pageSize - 1) / pageSize * pageSize;
-  windows_.push_back(std::make_unique<Window>(file->node, static_cast<std::size_t>(offset), wholePages));
-  data = windows_.back()->bytes.get();
+  const std::size_t before = static_cast<std::size_t>(offset) % pageSize;
+  const std::size_t wholePages = (before + size + pageSize - 1) / pageSize * pageSize;
+  windows_.push_back(std::make_unique<Window>(file->node, static_cast<std::size_t>(offset) - before, wholePages));
+  data = windows_.back()->bytes.get() + before;
   return static_cast<long>(size);
 }
 
 // Only a whole window is let go: what is given back of it in part stays
 // mapped, as on the host some of it would.
 void MemoryDisk::Unmap(const char* data, std::size_t size) {
-  const auto window = std::find_if(windows_.begin(), windows_.end(),
-                                   [&](const auto& mapped) { return mapped->bytes.get() == data; });
-  if (window != windows_.end() && size > (*window)->length - pageSize) windows_.erase(window);
+  const auto window = std::find_if(windows_.begin(), windows_.end(), [&](const auto& mapped) {
+    return data >= mapped->bytes.get() && data < mapped->bytes.get() + pageSize;
+  });
+  if (window == windows_.end()) return;
+  const auto before = static_cast<std::size_t>(data - (*window)->bytes.get());
+  if (before + size > (*window)->length - pageSize) windows_.erase(window);
 }
 
 }  // namespace zok::testing

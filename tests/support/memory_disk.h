@@ -63,9 +63,9 @@ class MemoryDisk : public System {
   int givenUpWaits = 0;
   // How many bytes a FIFO holds, as the host's pipes by default.
   std::size_t pipeCapacity = 65536;
-  // Windows are mapped at offsets that are multiples of this, and hold whole
-  // pages of it; the host's page size unless a test makes it smaller, so that
-  // small files have window edges. It must divide the host's page size.
+  // Windows start at a multiple of this and hold whole pages of it; the
+  // host's page size unless a test makes it smaller, so that small files
+  // have window edges. It must divide the host's page size.
   std::size_t pageSize;
 
   int Open(const char* path, int flags, mode_t mode) override;

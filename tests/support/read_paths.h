@@ -28,8 +28,9 @@ class ReadingSystem : public ForwardingSystem {
   std::size_t limit_;
 };
 
-// Windows of at most so many pages: the first that many, then one, two, ...
-// pages again, so that window edges fall everywhere.
+// Windows of at most so many pages (the first inside a page counted whole):
+// the first that many, then one, two, ... pages again, so that window edges
+// fall everywhere.
 class WindowedSystem final : public ForwardingSystem {
  public:
   static std::size_t PageSize() { return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE)); }
@@ -40,7 +41,7 @@ class WindowedSystem final : public ForwardingSystem {
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override {
     next_ = next_ % pages_ + 1;
     ++maps;
-    const std::size_t most = next_ * pageSize_;
+    const std::size_t most = next_ * pageSize_ - static_cast<std::size_t>(offset) % pageSize_;
     return ForwardingSystem::Map(fd, offset, size < most ? size : most, data);
   }
   // How many windows were asked for.
