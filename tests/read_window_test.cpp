@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -13,6 +14,7 @@
 #include <vector>
 
 #include "check/index_check.h"
+#include "console/break_flag.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
 #include "support/fault_injector.h"
@@ -20,6 +22,7 @@
 #include "support/read_paths.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
+#include "support/step_rig.h"
 #include "support/unreadable_pages.h"
 
 namespace zok::testing {
@@ -210,6 +213,30 @@ TEST(ReadWindows, AFileThatGrowsDuringItsReadingIsReadToItsNewSize) {
       EXPECT_EQ(rig.io().LastIOResult(), 0);
       EXPECT_EQ(lines, Lines(bytes + appended));
     }
+  }
+}
+
+TEST(ReadWindows, AStopInsideAHugeLineEndsTheProgramWithinOneBlock) {
+  HostSystem host;
+  ReadingSystem reads(host);
+  for (const bool mapped : {true, false}) {
+    SCOPED_TRACE(mapped ? "windows" : "reads");
+    // The interrupt key is pressed as the third block is fetched.
+    const CallKind block = mapped ? CallKind::Map : CallKind::Read;
+    FaultInjector system(mapped ? static_cast<System&>(host) : reads,
+                         Fault{.kind = block, .pathPart = "ZOK1990", .nth = 3, .effect = Effect::CtrlBreak});
+    WindowRig rig(system);
+    rig.Open("01 FIRST\r\n07 HUGE");
+    // The second line runs on to the end, over many blocks of either kind.
+    std::filesystem::resize_file(rig.folder.path() / "ZOK1990", 8 * ReadWindowSize);
+    Text255 line;
+    rig.io().ReadLine(rig.channel(), line);
+    EXPECT_EQ(line.View(), "01 FIRST");
+    const ProgramStop stop = StopOf([&] { rig.io().ReadLine(rig.channel(), line); });
+    EXPECT_EQ(stop.exitCode, 255);
+    EXPECT_EQ(system.Calls(block), 3);
+    EXPECT_FALSE(BreakRequested());
+    ClearBreak();
   }
 }
 

@@ -58,10 +58,13 @@ void Io::ReleaseWindow(TextChannel& channel) {
 }
 
 // A file that cannot be mapped from its start is read into the buffer instead.
-// A scan may pass over many blocks without a write step, so each block gives
-// the terminal the chance to draw a frame that is due.
+// A scan may pass over many blocks without a write step or a key read, so
+// each block gives the terminal the chance to draw a frame that is due, and
+// a stop request is acted on: a line that runs on over many blocks holds off
+// a stop no longer than one block.
 long Io::NextBlock(TextChannel& channel) {
   console_.KeepUp();
+  console_.ActOnBreak();
   if (channel.byWindows) {
     const long got = NextWindow(channel);
     if (got >= 0 || channel.nextOffset > 0) return got;
