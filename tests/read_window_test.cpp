@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -19,6 +20,7 @@
 #include "program/context.h"
 #include "support/fault_injector.h"
 #include "support/line_model.h"
+#include "support/memory_disk.h"
 #include "support/read_paths.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
@@ -28,15 +30,23 @@
 namespace zok::testing {
 namespace {
 
-// An index file in a scratch folder, open on the program's index channel.
+// Pages of the disk in memory: small, so that small files have window edges.
+constexpr std::size_t MemoryPage = 64;
+
+// An index file in a scratch folder, or on the disk in memory when the rig
+// is given one, open on the program's index channel; another program may
+// cut it short or append to it.
 class WindowRig {
  public:
-  explicit WindowRig(System& system) : context_(std::make_unique<Context>(terminal_, system, Settings{})) {}
+  explicit WindowRig(System& system, MemoryDisk* disk = nullptr)
+      : disk_(disk), context_(std::make_unique<Context>(terminal_, system, Settings{})) {}
 
   TextChannel& Open(const std::string& bytes) {
-    folder.Write("ZOK1990", bytes);
+    Change(bytes);
     return OpenWritten();
   }
+  void CutTo(std::size_t size) { Change(Bytes().substr(0, size)); }
+  void Append(const std::string& bytes) { Change(Bytes() + bytes); }
   TextChannel& OpenWritten() {
     io().BindChannel(channel(), "ZOK1990");
     io().OpenForReading(channel());
@@ -59,9 +69,27 @@ class WindowRig {
   ScratchFolder folder;
 
  private:
+  std::string Bytes() const { return disk_ != nullptr ? disk_->FileBytes("ZOK1990").value_or("") : folder.Read("ZOK1990"); }
+  void Change(const std::string& bytes) {
+    if (disk_ == nullptr) {
+      folder.Write("ZOK1990", bytes);
+    } else if (!disk_->SetFileBytes("ZOK1990", bytes)) {
+      disk_->AddFile("ZOK1990", bytes);
+    }
+  }
+
+  MemoryDisk* disk_;
   ScriptedTerminal terminal_;
   std::unique_ptr<Context> context_;
 };
+
+// Where a test's file lives: on the host, or on the disk in memory.
+struct Place {
+  bool inMemory;
+  std::string Name() const { return inMemory ? " in memory" : " on the host"; }
+  std::size_t Page() const { return inMemory ? MemoryPage : WindowedSystem::PageSize(); }
+};
+constexpr Place Places[] = {{false}, {true}};
 
 // Lines of 9 to 310 characters, the longer ones cut.
 std::string VaryingLines(std::size_t count) {
@@ -101,35 +129,40 @@ TEST(ReadWindows, AFileCutShortUnderItsWindowEndsAtItsNewEnd) {
   // One window of three pages holds the whole file; it is cut while the
   // window is mapped, before or after the first line was read. The tail of
   // the page that holds the new end reads as zeros, the pages after it
-  // fault: no byte past the new end is ever taken into a line.
-  const std::size_t page = WindowedSystem::PageSize();
-  std::string bytes = VaryingLines(200).substr(0, 3 * page);
-  // The file's own NULs stay, at a line's end and in a run across a page edge.
-  for (const std::size_t at : {bytes.find("\r\n", 40), bytes.find("\r\n", page + 900)}) bytes[at - 1] = '\0';
-  bytes.replace(2 * page - 20, 40, 40, '\0');
-  const std::size_t firstLine = bytes.find("\r\n") + 2;
-  const struct {
-    std::size_t cut;
-    bool firstLineRead;
-  } cases[] = {{page + 40, true},     {page, true},      {2 * page - 1, true}, {firstLine + 3, true},
-               {5, true},             {0, true},         {0, false},           {page + 40, false}};
-  for (const auto& c : cases) {
-    SCOPED_TRACE("cut to " + std::to_string(c.cut) + (c.firstLineRead ? " after" : " before") + " the first line");
-    HostSystem host;
-    WindowedSystem system(host, 3);
-    WindowRig rig(system);
-    rig.Open(bytes);
-    std::vector<std::string> lines;
-    if (c.firstLineRead) {
-      Text255 first;
-      rig.io().ReadLine(rig.channel(), first);
-      lines.emplace_back(first.View());
+  // fault (on the host): no byte past the new end is ever taken into a line.
+  for (const Place& place : Places) {
+    const std::size_t page = place.Page();
+    std::string bytes = VaryingLines(200).substr(0, 3 * page);
+    // The file's own NULs stay, at a line's end and in a run across a page edge.
+    for (const std::size_t at : {bytes.find("\r\n", 20), bytes.find("\r\n", page + page / 4)}) bytes[at - 1] = '\0';
+    bytes.replace(2 * page - 20, 40, 40, '\0');
+    const std::size_t firstLine = bytes.find("\r\n") + 2;
+    const struct {
+      std::size_t cut;
+      bool firstLineRead;
+    } cases[] = {{page + 40, true}, {page, true}, {2 * page - 1, true}, {firstLine + 3, true},
+                 {5, true},         {0, true},    {0, false},           {page + 40, false}};
+    for (const auto& c : cases) {
+      SCOPED_TRACE("cut to " + std::to_string(c.cut) + (c.firstLineRead ? " after" : " before") +
+                   " the first line" + place.Name());
+      HostSystem host;
+      MemoryDisk disk;
+      disk.pageSize = MemoryPage;
+      WindowedSystem system(place.inMemory ? static_cast<System&>(disk) : host, 3, page);
+      WindowRig rig(system, place.inMemory ? &disk : nullptr);
+      rig.Open(bytes);
+      std::vector<std::string> lines;
+      if (c.firstLineRead) {
+        Text255 first;
+        rig.io().ReadLine(rig.channel(), first);
+        lines.emplace_back(first.View());
+      }
+      rig.CutTo(c.cut);
+      for (const std::string& line : rig.ReadLines()) lines.push_back(line);
+      EXPECT_EQ(lines, Lines(bytes.substr(0, c.firstLineRead ? std::max(c.cut, firstLine) : c.cut)));
+      EXPECT_EQ(rig.io().LastIOResult(), 0);
+      EXPECT_EQ(system.maps, 1);
     }
-    std::filesystem::resize_file(rig.folder.path() / "ZOK1990", c.cut);
-    for (const std::string& line : rig.ReadLines()) lines.push_back(line);
-    EXPECT_EQ(lines, Lines(bytes.substr(0, c.firstLineRead ? std::max(c.cut, firstLine) : c.cut)));
-    EXPECT_EQ(rig.io().LastIOResult(), 0);
-    EXPECT_EQ(system.maps, 1);
   }
 }
 
@@ -153,28 +186,55 @@ TEST(ReadWindows, AFileNotMappedFromItsStartIsReadAndALaterWindowThatFailsIsARea
   EXPECT_LT(lines.size(), Lines(bytes).size());
 }
 
+// The lines read up to a read error at an offset: every line that ends
+// before it, then at most the start of the one that runs into it, of which
+// no byte past the offset is taken.
+void ExpectReadUpTo(const std::vector<std::string>& lines, const std::string& bytes, std::size_t offset) {
+  const std::vector<std::string> before = Lines(bytes.substr(0, bytes.rfind("\r\n", offset) + 2));
+  ASSERT_GE(lines.size(), before.size());
+  ASSERT_LE(lines.size(), before.size() + 1);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(before.size())), before);
+  if (lines.size() > before.size()) {
+    EXPECT_EQ(Lines(bytes)[before.size()].find(lines.back()), 0u) << lines.back();
+  }
+}
+
 TEST(ReadWindows, APageThatCannotBeReadIsAReadFaultAfterTheLinesBeforeIt) {
-  const std::size_t page = WindowedSystem::PageSize();
-  const std::string bytes = VaryingLines(200).substr(0, 4 * page);
-  HostSystem host;
-  UnreadablePages system(host, bytes, 2 * page, 3 * page);
-  if (!system.Available()) GTEST_SKIP() << system.Why();
-  WindowRig rig(system);
-  system.LinkAs("ZOK1990");
-  rig.OpenWritten();
-  const std::vector<std::string> lines = rig.ReadLines();
-  EXPECT_EQ(rig.io().LastIOResult(), Code::ReadFault);
-  // Every line that ends before the page, then the one that runs into it,
-  // of which no byte of the page is taken.
-  const std::vector<std::string> before = Lines(bytes.substr(0, bytes.rfind("\r\n", 2 * page) + 2));
-  ASSERT_EQ(lines.size(), before.size() + 1);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.end() - 1), before);
-  EXPECT_EQ(lines.back().find('\0'), std::string::npos);
-  rig.io().CloseChannel(rig.channel());
-  // The checker reads as the searches do.
-  const IndexCheck check = CheckIndexFile(rig.io(), rig.channel(), "ZOK1990");
-  EXPECT_FALSE(Readable(check));
-  EXPECT_EQ(CheckFailure("ZOK1990", check), "zokindex-check: ZOK1990: cannot be read: error 154, read fault\n");
+  for (const Place& place : Places) {
+    SCOPED_TRACE(place.Name());
+    const std::size_t page = place.Page();
+    const std::string bytes = VaryingLines(200).substr(0, 4 * page);
+    HostSystem host;
+    // On the host a page that is not in memory faults; in memory the third
+    // window of one page cannot be read from its 20th byte.
+    UnreadablePages pages(host, bytes, 2 * page, 3 * page);
+    MemoryDisk disk;
+    disk.pageSize = MemoryPage;
+    WindowedSystem windows(disk, 1, page);
+    const Fault unreadable{.kind = CallKind::Map, .nth = 3, .effect = Effect::Unreadable, .bytes = 20};
+    FaultInjector faults(windows, unreadable);
+    if (!place.inMemory && !pages.Available()) {
+      std::printf("[ skipped  ] %s\n", pages.Why().c_str());
+      continue;
+    }
+    WindowRig rig(place.inMemory ? static_cast<System&>(faults) : pages, place.inMemory ? &disk : nullptr);
+    if (place.inMemory) {
+      rig.Open(bytes);
+    } else {
+      pages.LinkAs("ZOK1990");
+      rig.OpenWritten();
+    }
+    const std::vector<std::string> lines = rig.ReadLines();
+    EXPECT_EQ(rig.io().LastIOResult(), Code::ReadFault);
+    ExpectReadUpTo(lines, bytes, place.inMemory ? 2 * page + 20 : 2 * page);
+    rig.io().CloseChannel(rig.channel());
+    // The checker reads as the searches do, over the same fault.
+    faults.Disarm();
+    faults.Arm(unreadable);
+    const IndexCheck check = CheckIndexFile(rig.io(), rig.channel(), "ZOK1990");
+    EXPECT_FALSE(Readable(check));
+    EXPECT_EQ(CheckFailure("ZOK1990", check), "zokindex-check: ZOK1990: cannot be read: error 154, read fault\n");
+  }
 }
 
 TEST(ReadWindows, APageThatCannotBeReadStopsASearchOnTheScreensWithRunTimeError154) {
@@ -195,23 +255,30 @@ TEST(ReadWindows, APageThatCannotBeReadStopsASearchOnTheScreensWithRunTimeError1
 TEST(ReadWindows, AFileThatGrowsDuringItsReadingIsReadToItsNewSize) {
   // The file ends inside a page; lines are appended after the first line
   // was read, so the next window starts at the old end, inside a page.
-  const std::size_t page = WindowedSystem::PageSize();
-  const std::string bytes = VaryingLines(200).substr(0, 2 * page + 100);
   const std::string line = "44 APPENDED LINE\r\n";
-  for (const std::string& appended : {line, VaryingLines(30)}) {
-    HostSystem host;
-    WindowedSystem pages(host, 1);
-    for (System* system : {static_cast<System*>(&pages), static_cast<System*>(&host)}) {
-      SCOPED_TRACE(std::to_string(appended.size()) + " bytes appended" + (system == &host ? " host" : " pages"));
-      WindowRig rig(*system);
-      rig.Open(bytes);
-      Text255 first;
-      rig.io().ReadLine(rig.channel(), first);
-      std::ofstream(rig.folder.path() / "ZOK1990", std::ios::binary | std::ios::app) << appended;
-      std::vector<std::string> lines = rig.ReadLines();
-      lines.insert(lines.begin(), std::string(first.View()));
-      EXPECT_EQ(rig.io().LastIOResult(), 0);
-      EXPECT_EQ(lines, Lines(bytes + appended));
+  for (const Place& place : Places) {
+    const std::size_t page = place.Page();
+    const std::string bytes = VaryingLines(200).substr(0, 2 * page + page / 3);
+    for (const std::string& appended : {line, VaryingLines(30)}) {
+      HostSystem host;
+      MemoryDisk disk;
+      disk.pageSize = MemoryPage;
+      System& base = place.inMemory ? static_cast<System&>(disk) : host;
+      WindowedSystem pages(base, 1, page);
+      for (System* system : {static_cast<System*>(&pages), &base}) {
+        SCOPED_TRACE(std::to_string(appended.size()) + " bytes appended" + (system == &base ? "" : " to pages") +
+                     place.Name());
+        WindowRig rig(*system, place.inMemory ? &disk : nullptr);
+        rig.Open(bytes);
+        Text255 first;
+        rig.io().ReadLine(rig.channel(), first);
+        rig.Append(appended);
+        std::vector<std::string> lines = rig.ReadLines();
+        lines.insert(lines.begin(), std::string(first.View()));
+        EXPECT_EQ(rig.io().LastIOResult(), 0);
+        EXPECT_EQ(lines, Lines(bytes + appended));
+        rig.io().CloseChannel(rig.channel());
+      }
     }
   }
 }

@@ -86,8 +86,29 @@ int FaultInjector::Close(int fd) {
 }
 
 long FaultInjector::Map(int fd, off_t offset, std::size_t size, const char*& data) {
-  return Run(Select(CallKind::Map, PathOf(fd), 0, offset),
-             [&] { return ForwardingSystem::Map(fd, offset, size, data); });
+  const Fault* fault = Select(CallKind::Map, PathOf(fd), 0, offset);
+  const long mapped = Run(fault, [&] { return ForwardingSystem::Map(fd, offset, size, data); });
+  if (fault != nullptr && fault->effect == Effect::Unreadable && static_cast<std::size_t>(mapped) > fault->bytes) {
+    UnreadableWindow& copy = unreadable_.emplace_back(UnreadableWindow{data, std::string(data, static_cast<std::size_t>(mapped)), fault->error});
+    std::fill(copy.bytes.begin() + static_cast<long>(std::min(copy.bytes.size(), fault->bytes)), copy.bytes.end(), '\0');
+    data = copy.bytes.data();
+  }
+  return mapped;
+}
+
+void FaultInjector::Unmap(const char* data, std::size_t size) {
+  const auto copy = std::find_if(unreadable_.begin(), unreadable_.end(),
+                                 [&](const UnreadableWindow& window) { return window.bytes.data() == data; });
+  if (copy == unreadable_.end()) return ForwardingSystem::Unmap(data, size);
+  ForwardingSystem::Unmap(copy->window, size);
+  unreadable_.erase(copy);
+}
+
+int FaultInjector::MappedReadError(const char* data) {
+  for (const UnreadableWindow& window : unreadable_) {
+    if (data >= window.bytes.data() && data < window.bytes.data() + window.bytes.size()) return window.error;
+  }
+  return ForwardingSystem::MappedReadError(data);
 }
 
 int FaultInjector::TempFile() {

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <cstdint>
+#include <list>
 #include <map>
 #include <optional>
 #include <string>
@@ -31,6 +32,11 @@ enum class Effect : std::uint8_t {
   WriteLimit,  // a write stores at most `bytes` bytes
   CtrlBreak,   // runs, and succeeds, while Ctrl-Break is pressed
   Cut,         // runs; then another program cuts its file to `bytes` bytes
+  // A window is mapped, but its bytes from `bytes` into it on (if it has
+  // any) cannot be read, as on a failing disk: they read as zeros, and
+  // MappedReadError says the error. The window is a copy, which no longer
+  // follows its file.
+  Unreadable,
 };
 
 // The nth of a fault that hits every matching call.
@@ -74,6 +80,8 @@ class FaultInjector final : public ForwardingSystem {
   long Write(int fd, const void* data, std::size_t size) override;
   int Close(int fd) override;
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
+  void Unmap(const char* data, std::size_t size) override;
+  int MappedReadError(const char* data) override;
   int TempFile() override;
   int Spool(int fd) override;
 
@@ -81,6 +89,12 @@ class FaultInjector final : public ForwardingSystem {
   struct Armed {
     Fault fault;
     int matches = 0;
+  };
+  // The copy handed over in place of a window that cannot be read in part.
+  struct UnreadableWindow {
+    const char* window;
+    std::string bytes;
+    int error;
   };
 
   // Logs the call; the fault that hits it, if any.
@@ -96,6 +110,7 @@ class FaultInjector final : public ForwardingSystem {
   std::array<long, CallKinds> calls_{};
   std::map<int, std::string> paths_;
   std::vector<CallRecord> log_;
+  std::list<UnreadableWindow> unreadable_;  // a list: the copies stay where they are
 };
 
 }  // namespace zok::testing
