@@ -4,9 +4,9 @@
 
 namespace zok::fuzz {
 
-std::string AsRead(std::string_view file, const std::vector<testing::CallRecord>& log, std::size_t cut) {
+std::optional<HitCall> FaultedCall(const std::vector<testing::CallRecord>& log) {
   const auto hit = std::find_if(log.begin(), log.end(), [](const testing::CallRecord& call) { return call.injected; });
-  if (hit == log.end()) return std::string(file);
+  if (hit == log.end()) return std::nullopt;
   std::size_t start = 0;
   std::size_t handed = 0;
   for (auto call = log.begin(); call <= hit; ++call) {
@@ -17,7 +17,13 @@ std::string AsRead(std::string_view file, const std::vector<testing::CallRecord>
     if (call->kind == testing::CallKind::Map) start = static_cast<std::size_t>(call->offset);
     if (call->kind == testing::CallKind::Read || call->kind == testing::CallKind::Map) handed = start + got;
   }
-  const std::size_t taken = hit->kind == testing::CallKind::Map ? start : handed;
+  return HitCall{hit->kind, start, handed};
+}
+
+std::string AsRead(std::string_view file, const std::vector<testing::CallRecord>& log, std::size_t cut) {
+  const std::optional<HitCall> hit = FaultedCall(log);
+  if (!hit) return std::string(file);
+  const std::size_t taken = hit->kind == testing::CallKind::Map ? hit->start : hit->end;
   return std::string(file.substr(0, std::max(taken, cut)));
 }
 

@@ -7,7 +7,9 @@
 // rather than the monitor, (bit 2) lines read into a text of 80 rather than
 // 255, (bits 3-5) windows of at most that many pages, in turn one page more
 // (0: as the system maps them), (bit 6) a cut of the file while its lines
-// are read; byte 1 is the most bytes one read of the file returns (0: no
+// are read, (bit 7, with bit 6) a read error in place of the cut: that read
+// fails, or that window cannot be read from the length on (counted in the
+// window); byte 1 is the most bytes one read of the file returns (0: no
 // limit, the file is mapped); byte 2 gives the query's length (1 to 8); with
 // a cut two bytes follow: which read or window of the file it comes after
 // (from 1) and the length it leaves (8 bytes a unit); then the query, the two
@@ -20,6 +22,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -99,6 +102,7 @@ struct Input {
   std::size_t readLimit = 0;
   std::size_t windowPages = 0;
   bool cut = false;
+  bool readError = false;
   int cutCall = 1;
   std::size_t cutLength = 0;
   std::string query;
@@ -114,6 +118,7 @@ bool Parse(std::string_view data, Input& input) {
   input.capacity = (flags & 4) != 0 ? 80 : 255;
   input.windowPages = (flags >> 3) & 7;
   input.cut = (flags & 64) != 0;
+  input.readError = input.cut && (flags & 128) != 0;
   input.readLimit = static_cast<std::uint8_t>(data[1]);
   const std::size_t length = static_cast<std::uint8_t>(data[2]) % 8 + 1;
   data.remove_prefix(3);
@@ -154,9 +159,10 @@ void StartConsole(Context& context) {
   context.io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
 }
 
-// The lines of the index file as the searches read them, no more than most.
+// The lines of the index file as the searches read them, no more than
+// most, up to its end or a failure, whose code is left in failure.
 template <std::size_t N>
-std::vector<std::string> LinesRead(Context& context, std::size_t most) {
+std::vector<std::string> LinesRead(Context& context, std::size_t most, std::uint16_t& failure) {
   Io& io = context.io;
   TextChannel& index = context.state.IndexFile;
   io.BindChannel(index, IndexName);
@@ -164,22 +170,74 @@ std::vector<std::string> LinesRead(Context& context, std::size_t most) {
   if (io.PendingResult() != 0) Fail("the index file does not open");
   BoundedText<N> line;
   std::vector<std::string> lines;
-  while (!io.AtEndOfFile(index)) {
+  while (!io.AtEndOfFile(index) && io.PendingResult() == 0) {
     if (lines.size() == most) Fail("more lines read than the file holds");
     io.ReadLine(index, line);
     if (line.Length() > N) Fail("a line longer than its text");
     lines.emplace_back(line.View());
   }
-  if (io.PendingResult() != 0) Fail("reading failed");
+  failure = io.LastIOResult();
   io.CloseChannel(index);
   return lines;
 }
 
+// Whether the reading meets a read error: it does once it takes a byte
+// that cannot be read; a window that holds one also fails where the reader
+// looks into it at a NUL of the file's own, as the host fails once any page
+// of it was touched; nothing fails past a Ctrl-Z.
+enum class ReadError : std::uint8_t { None, Maybe, Certain };
+
+// A read that fails ends the reading after the bytes handed over before it.
+// A window that cannot be read ends it where the reader looks into it: lines
+// of the file, the last perhaps begun only, and all those before the
+// window. Either is a read fault.
+void CheckReadError(const std::vector<std::string>& lines, std::uint16_t failure, ReadError expected,
+                    testing::CallKind kind, const std::vector<std::string>& whole,
+                    const std::vector<std::string>& beforeIt) {
+  if (failure == 0) {
+    if (expected == ReadError::Certain) Fail("no read fault where the file cannot be read");
+    if (lines != whole) Fail("the lines differ from the line rules");
+    return;
+  }
+  if (failure != Code::ReadFault || expected == ReadError::None) Fail("a read fault where the file can be read");
+  if (kind == testing::CallKind::Read) {
+    if (lines != beforeIt) Fail("the lines differ from those handed over before the read error");
+    return;
+  }
+  if (lines.size() > whole.size()) Fail("more lines read than the file holds");
+  for (std::size_t k = 0; k < lines.size(); ++k) {
+    const bool last = k + 1 == lines.size();
+    if (last ? whole[k].rfind(lines[k], 0) != 0 : lines[k] != whole[k]) Fail("a line read differs from the file's");
+  }
+  if (lines.size() + 1 < beforeIt.size()) Fail("lines before the read error not read");
+}
+
 template <std::size_t N>
 void CheckLinesRead(Context& context, const Input& input, const testing::FaultInjector& calls) {
-  const std::vector<std::string> lines = LinesRead<N>(context, input.file.size() + 1);
-  if (lines != testing::Lines(AsRead(input.file, calls.Log(), input.cutLength), N))
-    Fail("the lines differ from the line rules");
+  std::uint16_t failure = 0;
+  const std::vector<std::string> lines = LinesRead<N>(context, input.file.size() + 1, failure);
+  if (!input.readError) {
+    if (failure != 0) Fail("reading failed");
+    if (lines != testing::Lines(AsRead(input.file, calls.Log(), input.cutLength), N))
+      Fail("the lines differ from the line rules");
+    return;
+  }
+  const std::optional<HitCall> hit = FaultedCall(calls.Log());
+  ReadError expected = ReadError::None;
+  if (hit && hit->kind == testing::CallKind::Read) {
+    expected = ReadError::Certain;  // a read is made only when its bytes are wanted
+  } else if (hit && hit->start + input.cutLength < hit->end) {
+    // The window cannot be read from here on; a Ctrl-Z there is unread too.
+    const std::size_t at = hit->start + input.cutLength;
+    const std::size_t ctrlZ = std::max(input.file.find(CtrlZ), hit->start);
+    if (ctrlZ >= at) {
+      expected = ReadError::Certain;
+    } else if (input.file.substr(hit->start, ctrlZ - hit->start).find('\0') != std::string_view::npos) {
+      expected = ReadError::Maybe;
+    }
+  }
+  CheckReadError(lines, failure, expected, hit ? hit->kind : testing::CallKind::Read, testing::Lines(input.file, N),
+                 testing::Lines(input.file.substr(0, hit ? hit->start : 0), N));
 }
 
 void SetQuery(ProgramState& s, const Input& input) {
@@ -208,10 +266,12 @@ void Search(const Input& input, InputFiles& files) {
   testing::ReadingSystem pieces(files.system(), input.readLimit);
   testing::WindowedSystem windows(files.system(), std::max<std::size_t>(input.windowPages, 1), files.PageSize());
   testing::FaultInjector calls(input.readLimit != 0 ? pieces : input.windowPages != 0 ? windows : files.system());
+  const testing::Effect effect = !input.readError    ? testing::Effect::Cut
+                                 : input.readLimit != 0 ? testing::Effect::Error
+                                                        : testing::Effect::Unreadable;
   if (input.cut)
     calls.Arm({.kind = input.readLimit != 0 ? testing::CallKind::Read : testing::CallKind::Map,
-               .pathPart = IndexName, .nth = input.cutCall, .effect = testing::Effect::Cut,
-               .bytes = input.cutLength});
+               .pathPart = IndexName, .nth = input.cutCall, .effect = effect, .bytes = input.cutLength});
   ScriptedTerminal terminal;
   Context& context = FreshContext(terminal, calls, Settings{"PRINTER.OUT", 7});
   StartConsole(context);

@@ -3,7 +3,7 @@
 // program stops; index files are mapped in windows of one to three pages of
 // 64 bytes in turn, so that window edges fall everywhere; one call of the
 // disk may fail or bring a Ctrl-Break, or a window may be followed by a cut
-// of its file.
+// of its file or not be readable from some byte on.
 //
 // Checks: the cursor stays on the 80 x 25 screen; every stop is one of the
 // program's own; between two key waits the program does a bounded amount of
@@ -27,7 +27,9 @@
 //           or with bit 6 a window; bits 2-4 what happens to it (nothing,
 //           EIO, ENOSPC, EACCES, EMFILE, EROFS, a write that stores one byte
 //           fewer or, for a window, a cut of its file to 64 times bits 0-1
-//           plus 40 with bit 7 bytes, a Ctrl-Break while it runs); bit 5
+//           plus 40 with bit 7 bytes, a Ctrl-Break while it runs), where
+//           ENOSPC for a window is a read error from as many bytes into it
+//           on instead; bit 5
 //           another program holds PIPE open for reading and reads nothing;
 //   byte 2  which of the calls of that kind it hits, from 1;
 //   byte 3  the printer: 0 as byte 0 says; with bit 7 the FIFO PIPE; else
@@ -100,6 +102,10 @@ std::optional<testing::Fault> TakeFault(std::string_view& data, bool& pipeHeldOp
   if (window) fault.bytes = PageSize * (chosen & 3) + ((chosen & 128) != 0 ? 40 : 0);
   if (effect == 7) fault.effect = testing::Effect::CtrlBreak;
   if (effect < 6) fault.error = FaultErrors[effect - 1];
+  if (window && effect == 2) {
+    fault.effect = testing::Effect::Unreadable;
+    fault.error = EIO;
+  }
   return fault;
 }
 
