@@ -560,6 +560,41 @@ TEST_F(ChannelTest, BoundNameKeepsEightyCharacters) {
   EXPECT_FALSE(rig.folder.Exists(hundred));
 }
 
+TEST_F(ChannelTest, AFileToReadMayBeNamedByAPathOfAnyLength) {
+  // 3 directories of 60 letters: 190 characters to the file, in other capitals.
+  std::string path;
+  for (const char letter : {'a', 'b', 'c'}) {
+    path += std::string(60, letter) + "/";
+    std::filesystem::create_directory(rig.folder.path() / path);
+  }
+  rig.folder.Write(path + "ZOK1990", "01 A\r\n02 B\r\n");
+  io.OpenForReading(s.IndexFile, path + "zok1990");
+  EXPECT_EQ(ReadLines<255>(io, s.IndexFile), (std::vector<std::string>{"01 A", "02 B"}));
+  EXPECT_EQ(s.IndexFile.name.View(), (path + "zok1990").substr(0, 80));
+  io.CloseChannel(s.IndexFile);
+  EXPECT_EQ(io.LastIOResult(), 0);
+  // The same rules as the short name: a directory is not read.
+  io.OpenForReading(s.IndexFile, path.substr(0, path.size() - 1));
+  EXPECT_EQ(io.LastIOResult(), 5);
+  EXPECT_EQ(s.IndexFile.mode, ChannelMode::Closed);
+}
+
+TEST_F(ChannelTest, AGivenDescriptorIsReadFromWhereItStandsAndLeftOpen) {
+  int ends[2];
+  ASSERT_EQ(::pipe(ends), 0);
+  const std::string bytes = "SKIP\r\n01 A\nB\r02 C\x1a" "03 GONE";
+  ASSERT_EQ(::write(ends[1], bytes.data(), bytes.size()), static_cast<long>(bytes.size()));
+  ::close(ends[1]);
+  char skipped[6];
+  ASSERT_EQ(::read(ends[0], skipped, sizeof skipped), 6);
+  io.ReadDescriptor(s.IndexFile, ends[0]);
+  EXPECT_EQ(ReadLines<255>(io, s.IndexFile), (std::vector<std::string>{"01 A\nB", "02 C"}));
+  io.CloseChannel(s.IndexFile);
+  EXPECT_EQ(io.LastIOResult(), 0);
+  EXPECT_EQ(::read(ends[0], skipped, sizeof skipped), 0) << "the descriptor is still open, at the end of the pipe";
+  EXPECT_EQ(::close(ends[0]), 0);
+}
+
 TEST_F(ChannelTest, KeyboardLinesAreCutToTheirTarget) {
   rig.keys.Type("ABCDEFGHIJ\r");
   rig.keys.Type("XY\r");

@@ -98,7 +98,10 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
     return false;
   }
   if (!streamName_.empty() && channel.name.View() == streamName_) return OpenStream(channel, operation);
-  const std::string path = HostPathOf(channel.name, operation);
+  return OpenPath(channel, HostPathOf(channel.name, operation), flags, operation);
+}
+
+bool Io::OpenPath(TextChannel& channel, const std::string& path, int flags, Operation operation) {
   struct stat info;
   const int fd = OpenHost(path, flags, operation != Operation::Read, info);
   if (fd < 0) {
@@ -112,20 +115,47 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
     Fail(channel, Code::AccessDenied);
     return false;
   }
+  TakeDescriptor(channel, fd, S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device, operation);
+  channel.byWindows = operation == Operation::Read;
+  channel.fileSize = static_cast<std::uint64_t>(info.st_size);
+  return true;
+}
+
+void Io::TakeDescriptor(TextChannel& channel, int fd, TargetKind kind, Operation operation) {
   channel.fd = fd;
-  channel.kind = S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device;
+  channel.kind = kind;
   channel.position = channel.end = 0;
   channel.exhausted = false;
   channel.block = channel.buffer.data();
   channel.nextOffset = 0;
-  channel.byWindows = operation == Operation::Read;
-  channel.fileSize = static_cast<std::uint64_t>(info.st_size);
+  channel.byWindows = false;
   channel.mode = operation == Operation::Read ? ChannelMode::Reading : ChannelMode::Writing;
   Track(channel);
-  return true;
 }
 
 void Io::OpenForReading(TextChannel& channel) { OpenFile(channel, O_RDONLY, Operation::Read); }
+
+void Io::OpenForReading(TextChannel& channel, std::string_view name) {
+  if (channel.mode != ChannelMode::Closed) CloseChannel(channel);
+  BindChannel(channel, name);
+  OpenPath(channel, HostPathOf(name, Operation::Read), O_RDONLY, Operation::Read);
+}
+
+void Io::ReadDescriptor(TextChannel& channel, int fd) {
+  if (channel.mode != ChannelMode::Closed) CloseChannel(channel);
+  struct stat info;
+  const int status = system_.Status(fd, info);
+  if (status < 0) {
+    FailOn(channel, -status, ResultCodeFor(-status, Operation::Read));
+    return;
+  }
+  if (S_ISDIR(info.st_mode)) {
+    Fail(channel, Code::AccessDenied);
+    return;
+  }
+  // Read from where it stands, as cat reads its input, and left open.
+  TakeDescriptor(channel, fd, TargetKind::Stream, Operation::Read);
+}
 
 // The file is emptied only once it is known to be no kept file.
 void Io::OpenForWriting(TextChannel& channel) {

@@ -27,10 +27,7 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
     return false;
   }
   streamChecked_ = true;
-  channel.fd = streamFd_;
-  channel.kind = TargetKind::Stream;
-  channel.position = channel.end = 0;
-  channel.mode = ChannelMode::Writing;
+  TakeDescriptor(channel, streamFd_, TargetKind::Stream, operation);
   return true;
 }
 

@@ -74,6 +74,13 @@ class Io {
   void BindDevice(TextChannel& channel, std::string_view name, TargetKind kind);
   void BindChannel(TextChannel& channel, std::string_view name);
   void OpenForReading(TextChannel& channel);
+  // Binds and opens a file to read as the two steps above do, by a name of
+  // any length, of which the channel keeps the first 80 characters.
+  void OpenForReading(TextChannel& channel, std::string_view name);
+  // Reads a descriptor the program was given open (standard input), from
+  // where it stands and whatever it is but a directory; closing the channel
+  // leaves it open.
+  void ReadDescriptor(TextChannel& channel, int fd);
   void OpenForWriting(TextChannel& channel);
   void OpenForAppending(TextChannel& channel);
   void CloseChannel(TextChannel& channel);
@@ -143,6 +150,8 @@ class Io {
 
  private:
   bool OpenFile(TextChannel& channel, int flags, Operation operation);
+  bool OpenPath(TextChannel& channel, const std::string& path, int flags, Operation operation);
+  void TakeDescriptor(TextChannel& channel, int fd, TargetKind kind, Operation operation);
   std::string HostPathOf(std::string_view name, Operation operation);
   // A file as the system tells files apart.
   struct FileIdentity {

@@ -10,8 +10,9 @@
 namespace zok {
 
 enum class ChannelMode : std::uint8_t { Closed, Reading, Writing };
-// A Stream is a descriptor the program was given (standard output): written
-// in blocks like a disk file, never read back, cut or closed.
+// A Stream is a descriptor the program was given (standard output, or the
+// standard input the index checker reads): read or written in blocks like a
+// disk file, never read back, cut or closed.
 enum class TargetKind : std::uint8_t { Keyboard, Monitor, Printer, Device, DiskFile, Stream };
 
 // Files are read and written in large blocks; only the rules of lines,
