@@ -29,5 +29,22 @@ TEST(Escaped, ControlCodesAndBrokenUtf8AsHexAndTheRestAsItStands) {
   for (const Case& c : cases) EXPECT_EQ(Escaped(c.text), c.shown) << c.shown;
 }
 
+TEST(Escaped, AsciiOnlyShowsEveryByteAbove126AsHex) {
+  struct Case {
+    std::string text;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {"01 A DIPOLE (1/2) - P.12", "01 A DIPOLE (1/2) - P.12"},
+      {"", ""},
+      {std::string("\x00\x1f ~\x7f", 5), "\\x00\\x1F ~\\x7F"},
+      {"\xEF\xBB\xBF" "01", "\\xEF\\xBB\\xBF01"},
+      {"CAF\xC3\x89 \xC9\xFF", "CAF\\xC3\\x89 \\xC9\\xFF"},
+      {"NBSP \xc2\xa0", "NBSP \\xC2\\xA0"},
+      {"back\\slash \"quoted\"", "back\\\\slash \"quoted\""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(Escaped(c.text, EscapeForm::AsciiOnly), c.shown) << c.shown;
+}
+
 }  // namespace
 }  // namespace zok

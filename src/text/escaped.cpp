@@ -43,7 +43,7 @@ std::string EscapedFor(std::string_view text, bool utf8) {
 
 }  // namespace
 
-std::string Escaped(std::string_view text) { return EscapedFor(text, true); }
+std::string Escaped(std::string_view text, EscapeForm form) { return EscapedFor(text, form == EscapeForm::KeepUtf8); }
 
 std::string Quoted(std::string_view text, bool utf8) { return "'" + EscapedFor(text, utf8) + "'"; }
 
