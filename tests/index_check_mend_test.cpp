@@ -1,5 +1,6 @@
 // The commands that zokindex-check gives to mend a file do mend it, and
-// change nothing else: codes above 127 stay as they are.
+// change nothing else: codes above 127 stay as they are unless the command
+// converts them.
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -17,33 +18,64 @@
 namespace zok {
 namespace {
 
-// The commands of the report's "to mend" lines.
+// The commands of the report's "to mend" lines, in their order.
 std::vector<std::string> MendCommands(const std::string& report) {
   std::vector<std::string> commands;
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);) {
-    const std::size_t command = line.find("perl ");
-    if (line.find("to mend: ") != std::string::npos && command != std::string::npos)
-      commands.push_back(line.substr(command));
+    if (line.find("to mend: ") == std::string::npos) continue;
+    for (const char* tool : {"perl ", "sed ", "iconv ", "mv "}) {
+      const std::size_t command = line.find(tool);
+      if (command != std::string::npos && line[command - 1] == ' ') {
+        commands.push_back(line.substr(command));
+        break;
+      }
+    }
   }
   return commands;
 }
 
-TEST(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
+class IndexCheckMend : public ::testing::Test {
+ protected:
+  IndexCheck Check() { return CheckIndexFile(context->io, context->state.IndexFile, "ZOK1990"); }
+  void RunAll(const std::string& report, std::size_t count) {
+    const std::vector<std::string> commands = MendCommands(report);
+    ASSERT_EQ(commands.size(), count) << report;
+    for (const std::string& command : commands) EXPECT_EQ(std::system(command.c_str()), 0) << command;
+  }
+
   testing::ScratchFolder folder;
-  folder.Write("ZOK1990", "01 A Dipole \x82 \xE1 for 40 m\r\n02 ok\r\n07\r\n\x1a" "03 AFTER\r\n");
   NullTerminal terminal;
   HostSystem system;
-  const auto context = std::make_unique<Context>(terminal, system, Settings{});
-  const IndexCheck before = CheckIndexFile(context->io, context->state.IndexFile, "ZOK1990");
-  ASSERT_GT(before.lowerCase.count, 0u);
-  ASSERT_GT(before.unreadBytes, 0u);
-  const std::vector<std::string> commands = MendCommands(CheckReport("ZOK1990", before));
-  ASSERT_EQ(commands.size(), 2u) << CheckReport("ZOK1990", before);
-  for (const std::string& command : commands) EXPECT_EQ(std::system(command.c_str()), 0) << command;
-  const IndexCheck after = CheckIndexFile(context->io, context->state.IndexFile, "ZOK1990");
-  EXPECT_FALSE(HasProblems(after)) << CheckReport("ZOK1990", after);
-  EXPECT_EQ(folder.Read("ZOK1990"), "01 A DIPOLE \x82 \xE1 FOR 40 M\r\n02 OK\r\n07\r\n03 AFTER\r\n");
+  std::unique_ptr<Context> context = std::make_unique<Context>(terminal, system, Settings{});
+};
+
+TEST_F(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::size_t commands;
+    std::string mended;
+  };
+  const Case cases[] = {
+      {"capitals and a Ctrl-Z", "01 A Dipole \x82 \xE1 for 40 m\r\n02 ok\r\n07\r\n\x1a" "03 AFTER\r\n", 2,
+       "01 A DIPOLE \x82 \xE1 FOR 40 M\r\n02 OK\r\n07\r\n03 AFTER\r\n"},
+      {"a byte order mark and a letter as separator", "\xEF\xBB\xBF" "01DIPOLE\r\n63X\r\n64Y \x84\r\n", 2,
+       "01 DIPOLE\r\n63 X\r\n64Y \x84\r\n"},
+      {"UTF-8", "01 CAF\xC3\x89 \xC2\xB5" "F\r\n02 OK\r\n", 1, "01 CAF\x90 \xE6" "F\r\n02 OK\r\n"},
+      {"Latin-1", "01 CAF\xC9 GR\xDC" "N\r\n02 OK\r\n", 1, "01 CAF\x90 GR\x9A" "N\r\n02 OK\r\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    folder.Write("ZOK1990", c.bytes);
+    const IndexCheck before = Check();
+    ASSERT_TRUE(HasProblems(before));
+    RunAll(CheckReport("ZOK1990", before), c.commands);
+    const IndexCheck after = Check();
+    // 64Y is a bad code, which no command mends.
+    EXPECT_EQ(HasProblems(after), after.badTopic.count > 0) << CheckReport("ZOK1990", after);
+    EXPECT_EQ(folder.Read("ZOK1990"), c.mended);
+  }
 }
 
 }  // namespace

@@ -46,6 +46,13 @@ class Checker {
 
 std::vector<std::size_t> Numbers(std::initializer_list<std::size_t> lines) { return lines; }
 
+// The numbers of the lines a problem lists.
+std::vector<std::size_t> NumbersOf(const LineList& list) {
+  std::vector<std::size_t> numbers;
+  for (const ListedLine& line : list.first) numbers.push_back(line.number);
+  return numbers;
+}
+
 std::string Repeat(char c, std::size_t count) { return std::string(count, c); }
 
 TEST(IndexCheck, CleanFilesReportTheirLinesAndNoProblem) {
@@ -63,6 +70,13 @@ TEST(IndexCheck, CleanFilesReportTheirLinesAndNoProblem) {
       {"line of exactly 255 characters", "01 " + Repeat('X', 252) + "\r\n", 1},
       {"line of only a topic code", "07\r\n07 \r\n", 2},
       {"letters above 127 and punctuation", "01 \x84\x94 \xe1 (1/2) - P.12\r\n", 1},
+      {"a blank, a dash, a dot or a slash as separator", "01 A\r\n02-B\r\n03.C\r\n04/D\r\n", 4},
+      // CP437 text that the UTF-8 and Latin-1 tests must let pass.
+      {"CP437 box lines", "01 \xC9\xCD\xCD\xBB \xC3\xC4\xB4 \xCD\xBB\r\n", 1},
+      {"CP437 sharp s, micro, degree, ohm", "01 STRA\xE1" "E 100 \xE6" "F 45\xF8N 47\xEA\r\n", 1},
+      {"CP437 accented capitals", "01 \x80" "A \x9A" "BER \x90" "COLE\r\n", 1},
+      {"a lone UTF-8 lead byte", "01 \xC3 CAFE\r\n", 1},
+      {"a CP437 corner that is UTF-8 for no letter", "01 \xCD\xBB\r\n", 1},
   };
   for (const Case& c : cases) {
     Checker checker;
@@ -80,7 +94,7 @@ TEST(IndexCheck, TopicCodesOutsideTwoDigits01To63AreListed) {
       "+7 SIGN\r\nAB LETTERS\r\n\r\n7\r\n10 OK\r\n");
   EXPECT_EQ(check.lines, 11u);
   EXPECT_EQ(check.badTopic.count, 8u);
-  EXPECT_EQ(check.badTopic.first, Numbers({2, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(NumbersOf(check.badTopic), Numbers({2, 4, 5, 6, 7, 8, 9, 10}));
 }
 
 TEST(IndexCheck, LinesLongerThan255CharactersAreCutAndTheNextLineFollows) {
@@ -90,7 +104,7 @@ TEST(IndexCheck, LinesLongerThan255CharactersAreCutAndTheNextLineFollows) {
                                          "03 " + Repeat('Z', 297) + "\r\n" +   // 300: cut
                                          "04 AFTER\r\n");
   EXPECT_EQ(check.lines, 4u);
-  EXPECT_EQ(check.cut.first, Numbers({2, 3}));
+  EXPECT_EQ(NumbersOf(check.cut), Numbers({2, 3}));
   EXPECT_EQ(check.badTopic.count, 0u);
 }
 
@@ -102,7 +116,91 @@ TEST(IndexCheck, LowerCaseLettersCountOnlyInTheArticleReference) {
       "01 " + Repeat('X', 252) + "lower case\r\n" +      // only beyond 255: never read
       "01 {ALL} UPPER \x81\r\n"                          // no letters a to z
       "01 z\r\n");
-  EXPECT_EQ(check.lowerCase.first, Numbers({1, 5}));
+  EXPECT_EQ(NumbersOf(check.lowerCase), Numbers({1, 5}));
+}
+
+// Where a line shows a problem, and the text that the report shows of it.
+TEST(IndexCheck, EachLineProblemIsListedWithTheTextThatShowsIt) {
+  struct Case {
+    std::string what;
+    std::string line;  // the second line of the file, after a clean one
+    LineList IndexCheck::*list;
+    std::string shown;
+  };
+  const std::string longLine = "01 " + Repeat('A', 20) + "\xC3\xA9" + Repeat('B', 40);
+  const Case cases[] = {
+      {"a one-digit code", "1 DIPOLE", &IndexCheck::badTopic, "1 "},
+      {"code 64", "64 DIPOLE", &IndexCheck::badTopic, "64"},
+      {"an empty line", "", &IndexCheck::badTopic, ""},
+      {"a letter glued to the code", "01DIPOLE FOR 40 M", &IndexCheck::separator, "01DIPOLE FOR 40 M"},
+      {"a digit glued to the code", "011 ANTENNA", &IndexCheck::separator, "011 ANTENNA"},
+      {"a lower-case word", "01 A dipole", &IndexCheck::lowerCase, "01 A dipole"},
+      {"UTF-8 e acute", "01 CAF\xC3\xA9", &IndexCheck::utf8, "01 CAF\xC3\xA9"},
+      {"UTF-8 curly quote and dash", "01 IT\xE2\x80\x99S \xE2\x80\x93 OK", &IndexCheck::utf8,
+       "01 IT\xE2\x80\x99S \xE2\x80\x93 OK"},
+      {"UTF-8 micro sign", "01 100 \xC2\xB5" "F", &IndexCheck::utf8, "01 100 \xC2\xB5" "F"},
+      {"UTF-8 far into a long line", longLine, &IndexCheck::utf8,
+       "..." + Repeat('A', 12) + "\xC3\xA9" + Repeat('B', 26) + "..."},
+      {"Latin-1 E acute ending a word", "01 CAF\xC9 NOIR", &IndexCheck::latin1, "01 CAF\xC9 NOIR"},
+      {"Latin-1 U umlaut in a word", "01 GR\xDC" "N", &IndexCheck::latin1, "01 GR\xDC" "N"},
+      {"Latin-1 e acute between letters", "01 R\xE9SEAU", &IndexCheck::latin1, "01 R\xE9SEAU"},
+      {"a lone LF", "01 A\nB", &IndexCheck::loneLineFeeds, "01 A\nB"},
+  };
+  for (const Case& c : cases) {
+    Checker checker;
+    const IndexCheck check = checker.Check("01 CLEAN\r\n" + c.line + "\r\n03 CLEAN\r\n");
+    const LineList& list = check.*c.list;
+    ASSERT_EQ(list.count, 1u) << c.what << "\n" << CheckReport("ZOK1990", check);
+    EXPECT_EQ(list.first[0].number, 2u) << c.what;
+    EXPECT_EQ(list.first[0].text, c.shown) << c.what;
+    // One problem each: the other tests keep out of its way.
+    EXPECT_EQ(check.badTopic.count + check.separator.count + check.lowerCase.count + check.utf8.count +
+                  check.latin1.count + check.loneLineFeeds.count + check.cut.count,
+              1u)
+        << c.what << "\n" << CheckReport("ZOK1990", check);
+  }
+}
+
+TEST(IndexCheck, EveryCp437CodeStandsWhereCp437TextPutsIt) {
+  Checker checker;
+  for (unsigned code = 0x80; code <= 0xFF; ++code) {
+    const char c = static_cast<char>(code);
+    // Accented letters inside words, box lines and signs among digits and blanks.
+    const std::string line = code < 0xC0 ? "01 AB" + std::string(1, c) + "CD" : "01 12" + std::string(1, c) + " 34";
+    const IndexCheck check = checker.Check(line + "\r\n");
+    EXPECT_FALSE(HasProblems(check)) << std::hex << code << "\n" << CheckReport("ZOK1990", check);
+  }
+  EXPECT_FALSE(HasProblems(checker.Check("01 STRA\xE1" "E GRO\xE1\r\n")));
+  // And where Latin-1 puts its letters, every one is seen.
+  for (unsigned code = 0xC0; code <= 0xFF; ++code) {
+    if (code == 0xD7 || code == 0xF7 || code == 0xE1) continue;
+    const std::string line = "01 AB" + std::string(1, static_cast<char>(code)) + "CD";
+    EXPECT_EQ(checker.Check(line + "\r\n").latin1.count, 1u) << std::hex << code;
+  }
+}
+
+TEST(IndexCheck, AByteOrderMarkIsReportedAsSuchAndTheLineJudgedAfterIt) {
+  struct Case {
+    std::string what;
+    std::string bytes;
+    std::string mark;             // the text shown, empty: no mark found
+    std::size_t badTopicLines;
+  };
+  const Case cases[] = {
+      {"before a good line", "\xEF\xBB\xBF" "01 A\r\n02 B\r\n", "\xEF\xBB\xBF" "01 A", 0},
+      {"before a bad code", "\xEF\xBB\xBF" "1 A\r\n02 B\r\n", "\xEF\xBB\xBF" "1 A", 1},
+      {"alone", "\xEF\xBB\xBF", "\xEF\xBB\xBF", 1},
+      {"on line 2: a UTF-8 character", "01 A\r\n\xEF\xBB\xBF" "02 B\r\n", "", 1},
+      {"half a mark", "\xEF\xBB" "01 A\r\n", "", 1},
+  };
+  for (const Case& c : cases) {
+    Checker checker;
+    const IndexCheck check = checker.Check(c.bytes);
+    EXPECT_EQ(check.byteOrderMark, c.mark) << c.what;
+    EXPECT_EQ(check.badTopic.count, c.badTopicLines) << c.what;
+    EXPECT_EQ(check.utf8.count, 0u) << c.what << ": the mark is no text";
+    EXPECT_TRUE(HasProblems(check)) << c.what;
+  }
 }
 
 TEST(IndexCheck, ACtrlZBeforeTheEndIsReportedWithTheBytesNeverRead) {
@@ -137,10 +235,10 @@ TEST(IndexCheck, LoneLineFeedsAreListedEvenInTheCutPartOfALine) {
       "05 " + Repeat('X', 260) + "\n\nY\r\n" +       // 5: two LFs past the cut
       "06 UNIX\n07 LINE\n08 ENDS\n");                // 6: LFs are no line ends
   EXPECT_EQ(check.lines, 6u);
-  EXPECT_EQ(check.loneLineFeeds.first, Numbers({1, 3, 5, 6}));
+  EXPECT_EQ(NumbersOf(check.loneLineFeeds), Numbers({1, 3, 5, 6}));
   EXPECT_EQ(check.lineFeeds, 7u);
-  EXPECT_EQ(check.cut.first, Numbers({5}));
-  EXPECT_EQ(check.badTopic.first, Numbers({3}));
+  EXPECT_EQ(NumbersOf(check.cut), Numbers({5}));
+  EXPECT_EQ(NumbersOf(check.badTopic), Numbers({3}));
 }
 
 TEST(IndexCheck, ControlCodesInALineAreListedWithTheCodesEscaped) {
@@ -156,14 +254,18 @@ TEST(IndexCheck, ControlCodesInALineAreListedWithTheCodesEscaped) {
       "01 \x84\x94 \xe1 ABOVE 127\r\n"                        // 7: no control codes
       "01 LAST\x1a\x1b AFTER CTRL-Z\r\n");                    // 8: the Ctrl-Z ends the file
   EXPECT_EQ(check.lines, 8u);
-  EXPECT_EQ(check.controlCodes.first, Numbers({1, 3, 4, 5}));
-  EXPECT_EQ(check.controlCodes.notes,
-            (std::vector<std::string>{"\\x07", "\\x1B\\x07\\x00\\x7F", "\\x09", "\\x01"}));
-  EXPECT_EQ(check.loneLineFeeds.first, Numbers({4}));
+  EXPECT_EQ(NumbersOf(check.controlCodes), Numbers({1, 3, 4, 5}));
+  std::vector<std::string> codes;
+  for (const ListedLine& line : check.controlCodes.first) codes.push_back(line.text);
+  EXPECT_EQ(codes, (std::vector<std::string>{"\x07", "\x1b\x07\x00\x7f"s, "\t", "\x01"}));
+  EXPECT_EQ(NumbersOf(check.loneLineFeeds), Numbers({4}));
   EXPECT_TRUE(HasProblems(check));
   const std::string report = CheckReport("ZOK1990", check);
-  EXPECT_NE(report.find("  control codes in the line, which no search string holds: 4 lines: "
-                        "1 (\\x07), 3 (\\x1B\\x07\\x00\\x7F), 4 (\\x09), 5 (\\x01)\n"
+  EXPECT_NE(report.find("  control codes in the line, which no search string holds: 4 lines\n"
+                        "    line 1: \"\\x07\"\n"
+                        "    line 3: \"\\x1B\\x07\\x00\\x7F\"\n"
+                        "    line 4: \"\\x09\"\n"
+                        "    line 5: \"\\x01\"\n"
                         "    to mend: remove them: perl -pi -e "
                         "'s/[\\x00-\\x09\\x0b\\x0c\\x0e-\\x19\\x1b-\\x1f\\x7f]//g' ZOK1990\n"),
             std::string::npos)
@@ -219,8 +321,8 @@ TEST(IndexCheck, ReadsAcrossBlocksByTheSameRules) {
     Checker checker(system);
     const IndexCheck check = checker.Check(bytes);
     EXPECT_EQ(check.lines, lines + 2);
-    EXPECT_EQ(check.cut.first, Numbers({lines + 1}));
-    EXPECT_EQ(check.loneLineFeeds.first, Numbers({lines + 1}));
+    EXPECT_EQ(NumbersOf(check.cut), Numbers({lines + 1}));
+    EXPECT_EQ(NumbersOf(check.loneLineFeeds), Numbers({lines + 1}));
     EXPECT_EQ(check.badTopic.count, 0u);
     EXPECT_EQ(check.unreadBytes, tail.size());
   }
@@ -233,28 +335,50 @@ TEST(IndexCheck, ListsTheFirstLinesAndCountsTheRest) {
   Checker checker;
   const IndexCheck check = checker.Check(bytes);
   EXPECT_EQ(check.badTopic.count, 15u);
-  EXPECT_EQ(check.badTopic.first, Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  EXPECT_EQ(NumbersOf(check.badTopic), Numbers({1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
+  std::string listed;
+  for (int line = 1; line <= 10; ++line) listed += "    line " + std::to_string(line) + ": \"99\"\n";
   EXPECT_EQ(CheckReport("ZOK1990", check),
             "ZOK1990: 15 lines\n"
-            "  topic code not two digits 01 to 63: 15 lines: 1, 2, 3, 4, 5, 6, 7, 8, 9, 10 and 5 more\n"
-            "    to mend: begin each line with its topic's two digits and a blank; remove empty lines\n");
+            "  topic code not two digits 01 to 63: 15 lines\n" +
+                listed +
+                "    and 5 lines more\n"
+                "    to mend: begin each line with its topic's two digits and a blank; remove empty lines\n");
 }
 
-TEST(IndexCheck, ReportNamesEveryProblemOfAFile) {
+TEST(IndexCheck, ReportNamesEveryProblemOfAFileWithItsText) {
   Checker checker;
-  const IndexCheck check =
-      checker.Check("01 OK\r\n1 short\r\n02 " + Repeat('X', 300) + "\r\n03 A\nB\r\n\x1a" "04 GONE\r\n");
+  const IndexCheck check = checker.Check("\xEF\xBB\xBF" "01 OK\r\n1 short\r\n02 " + Repeat('X', 300) +
+                                         "\r\n03 A\nB\r\n07ANTENNA\r\n08 CAF\xC3\x89\r\n09 CAF\xC9\r\n\x1a" "04 GONE\r\n");
   EXPECT_EQ(CheckReport("ZOK1990", check),
-            "ZOK1990: 4 lines\n"
-            "  topic code not two digits 01 to 63: 1 line: 2\n"
+            "ZOK1990: 7 lines\n"
+            "  a UTF-8 byte order mark begins line 1, so its topic code is not found: \"\\xEF\\xBB\\xBF01 OK\"\n"
+            "    to mend: remove the mark: sed -i '1s/^\\xEF\\xBB\\xBF//' ZOK1990\n"
+            "  topic code not two digits 01 to 63: 1 line\n"
+            "    line 2: \"1 \"\n"
             "    to mend: begin each line with its topic's two digits and a blank; remove empty lines\n"
-            "  longer than 255 characters, cut: 1 line: 3\n"
+            "  a letter or digit in the separator column, lost from the reference: 1 line\n"
+            "    line 5: \"07ANTENNA\" is searched as \"NTENNA\"\n"
+            "    to mend: put a blank after the topic code: "
+            "perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' ZOK1990\n"
+            "  longer than 255 characters, cut: 1 line\n"
+            "    line 3: cut after \"...XXXXXXXXXXXX\"\n"
             "    to mend: shorten each line to 255 characters, the reference to 252\n"
-            "  lower-case letters in the article reference, never found: 1 line: 2\n"
+            "  lower-case letters in the article reference, never found: 1 line\n"
+            "    line 2: \"1 short\"\n"
             "    to mend: write references in capitals: perl -pi -e 's/^(...)(.*)/$1\\U$2/' ZOK1990\n"
-            "  lone LF inside the line, not a line end: 1 line, 1 LF: 4\n"
+            "  UTF-8 characters, shown as two or three other signs: 1 line\n"
+            "    line 6: \"08 CAF\\xC3\\x89\"\n"
+            "    to mend: index files hold CP437; if the whole file is UTF-8, convert it: "
+            "iconv -f UTF-8 -t CP437 ZOK1990 > ZOK1990.cp437 && mv ZOK1990.cp437 ZOK1990\n"
+            "  Latin-1 letters, box lines or signs in CP437: 1 line\n"
+            "    line 7: \"09 CAF\\xC9\"\n"
+            "    to mend: index files hold CP437; if the whole file is Latin-1, convert it: "
+            "iconv -f LATIN1 -t CP437 ZOK1990 > ZOK1990.cp437 && mv ZOK1990.cp437 ZOK1990\n"
+            "  lone LF inside the line, not a line end: 1 line, 1 LF\n"
+            "    line 4: \"03 A\\x0AB\"\n"
             "    to mend: the lines must end in CR LF; convert with: unix2dos ZOK1990\n"
-            "  a Ctrl-Z ends the file after line 4: the 9 bytes after it are never read\n"
+            "  a Ctrl-Z ends the file after line 7: the 9 bytes after it are never read: \"04 GONE\\x0D\\x0A\"\n"
             "    to mend: if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\\x1a//g' ZOK1990\n");
   EXPECT_EQ(CheckReport("ZOK1991", checker.Check("01 OK\r\n", "ZOK1991")), "ZOK1991: 1 line, no problems\n");
 }
@@ -273,12 +397,23 @@ TEST(IndexCheck, FilesThatCannotBeReadGiveTheirResultCode) {
   const IndexCheck missing = checker.CheckName("ZOK1977");
   EXPECT_FALSE(Readable(missing));
   EXPECT_EQ(missing.failure, 2);
-  EXPECT_EQ(CheckFailure("ZOK1977", missing), "zokindex-check: ZOK1977: cannot be read: error 002, file not found\n");
+  EXPECT_EQ(CheckFailure("ZOK1977", missing),
+            "zokindex-check: ZOK1977: cannot be read: error 002, file not found\n");
   EXPECT_EQ(checker.CheckName("nowhere/ZOK1990").failure, 3);
   EXPECT_EQ(checker.CheckName("ZOK1991").failure, 5);
-  const IndexCheck longName = checker.CheckName(Repeat('d', 81));
-  EXPECT_TRUE(longName.nameTooLong);
-  EXPECT_FALSE(Readable(longName));
+  EXPECT_EQ(checker.CheckName(Repeat('d', 81)).failure, 2);
+}
+
+TEST(IndexCheck, PathsOfAnyLengthAreRead) {
+  Checker checker;
+  const std::string folder = Repeat('f', 120) + "/" + Repeat('g', 120);
+  std::filesystem::create_directories(checker.folder.path() / folder);
+  const IndexCheck check = checker.Check("01 A\r\n01 b\r\n", folder + "/ZOK1990");
+  EXPECT_TRUE(Readable(check));
+  EXPECT_EQ(check.lines, 2u);
+  EXPECT_EQ(NumbersOf(check.lowerCase), Numbers({2}));
+  // Looked up as the short names are, without regard to case.
+  EXPECT_EQ(checker.CheckName((checker.folder.path() / folder / "zok1990").string()).lines, 2u);
 }
 
 TEST(IndexCheck, TheSampleIndexesHaveNoProblems) {
@@ -354,7 +489,8 @@ TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
   EXPECT_EQ(both.out,
             "ZOK1990: 1 line, no problems\n"
             "ZOK1991: 1 line\n"
-            "  lower-case letters in the article reference, never found: 1 line: 1\n"
+            "  lower-case letters in the article reference, never found: 1 line\n"
+            "    line 1: \"01 lower\"\n"
             "    to mend: write references in capitals: perl -pi -e 's/^(...)(.*)/$1\\U$2/' ZOK1991\n");
   EXPECT_EQ(both.err, "zokindex-check: ZOK1977: cannot be read: error 002, file not found\n");
 }

@@ -4,85 +4,80 @@
 #include <utility>
 
 #include "query/topic_table.h"
-#include "text/escaped.h"
+#include "text/cp437.h"
 #include "text/text_ops.h"
 
 namespace zok {
 namespace {
 
+constexpr std::size_t None = std::string_view::npos;
+
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
+bool IsLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+unsigned ByteCode(char c) { return static_cast<unsigned char>(c); }
 
-void JudgeLine(IndexCheck& check, const TextChannel& channel, const Text255& line) {
+// A few characters before and after a place in a line, so that a long line
+// shows where its problem is.
+std::string Excerpt(std::string_view line, std::size_t at) {
+  constexpr std::size_t Before = 12;
+  constexpr std::size_t After = 28;
+  const std::size_t from = at > Before ? at - Before : 0;
+  std::string text = from > 0 ? "..." : "";
+  text.append(line.substr(from, Before + After));
+  if (from + Before + After < line.size()) text += "...";
+  return text;
+}
+
+// A character that UTF-8 text in an index plausibly holds: one that CP437
+// has, a Latin letter, or punctuation such as dashes and curly quotes.
+bool TextCharacter(char32_t c) {
+  return Cp437Code(c).has_value() || (c >= 0xA0 && c <= 0x24F) || (c >= 0x2000 && c <= 0x206F) || c == 0x20AC;
+}
+
+void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view line) {
   const std::size_t number = check.lines;
-  if (!ValidTopicCode(line)) check.badTopic.Add(number);
-  if (channel.passedOver > 0) check.cut.Add(number);
-  if (LowerCaseInReference(line)) check.lowerCase.Add(number);
-  const auto lineFeeds =
-      static_cast<std::size_t>(std::count(line.View().begin(), line.View().end(), '\n')) +
-      channel.passedLineFeeds;
-  if (lineFeeds > 0) check.loneLineFeeds.Add(number);
+  if (number == 1 && line.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+    // Reported as the mark; the rest of the line is judged as it is meant.
+    check.byteOrderMark = Excerpt(line, 0);
+    line.remove_prefix(ByteOrderMark.size());
+  }
+  if (!ValidTopicCode(line)) check.badTopic.Add(number, [&] { return std::string(line.substr(0, 2)); });
+  if (LetterInSeparator(line)) check.separator.Add(number, [&] { return Excerpt(line, 0); });
+  if (channel.passedOver > 0) check.cut.Add(number, [&] { return Excerpt(line, line.size()); });
+  if (const std::size_t at = LowerCaseInReference(line); at != None)
+    check.lowerCase.Add(number, [&] { return Excerpt(line, at); });
+  if (const std::size_t at = Utf8Text(line); at != None) {
+    check.utf8.Add(number, [&] { return Excerpt(line, at); });
+  } else if (const std::size_t letter = Latin1Letter(line); letter != None) {
+    check.latin1.Add(number, [&] { return Excerpt(line, letter); });
+  }
+  const std::size_t inLine = static_cast<std::size_t>(std::count(line.begin(), line.end(), '\n'));
+  const std::size_t lineFeeds = inLine + channel.passedLineFeeds;
+  if (lineFeeds > 0) check.loneLineFeeds.Add(number, [&] { return inLine > 0 ? Excerpt(line, line.find('\n')) : ""; });
   check.lineFeeds += lineFeeds;
-  if (const std::string codes = ControlCodes(line.View()); !codes.empty())
-    check.controlCodes.Add(number, Escaped(codes));
+  if (std::string codes = ControlCodes(line); !codes.empty())
+    check.controlCodes.Add(number, [&] { return std::move(codes); });
 }
 
-}  // namespace
-
-void LineList::Add(std::size_t line, std::string note) {
-  ++count;
-  if (first.size() >= ListedLines) return;
-  first.push_back(line);
-  notes.push_back(std::move(note));
-}
-
-bool ValidTopicCode(std::string_view line) {
-  if (line.size() < 2 || !IsDigit(line[0]) || !IsDigit(line[1])) return false;
-  const int topic = (line[0] - '0') * 10 + (line[1] - '0');
-  return topic >= 1 && topic <= TopicCount;
-}
-
-bool LowerCaseInReference(std::string_view line) {
-  // The reference is what the string search keeps of a line.
-  Text255 reference(line);
-  DeleteChars(reference, 1, 3);
-  const std::string_view text = reference.View();
-  return std::any_of(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
-}
-
-std::string ControlCodes(std::string_view line) {
-  std::string codes;
-  for (const char c : line) {
-    const auto code = static_cast<unsigned char>(c);
-    if ((code < 32 && code != '\n') || code == 127) {
-      if (codes.find(c) == std::string::npos) codes += c;
-    }
-  }
-  return codes;
-}
-
-IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name) {
+// The searches' own loop, the end test before every line, then ReadLine,
+// over a channel open for reading; closes it.
+IndexCheck ReadToTheEnd(Io& io, TextChannel& channel) {
   IndexCheck check;
-  if (name.size() > decltype(channel.name)::Capacity) {
-    check.nameTooLong = true;
-    return check;
-  }
-  io.BindChannel(channel, name);
-  io.OpenForReading(channel);
   check.failure = io.LastIOResult();
   if (check.failure != 0) return check;
-  // The searches' own loop: the end test before every line, then ReadLine.
   Text255 line;
   while (!io.AtEndOfFile(channel) && io.PendingResult() == 0) {
     io.ReadLine(channel, line);
     if (io.PendingResult() != 0) break;
     ++check.lines;
-    JudgeLine(check, channel, line);
+    JudgeLine(check, channel, line.View());
   }
   check.failure = io.LastIOResult();
   // ReadLine never consumes a Ctrl-Z: when the end test stops at one it is
   // still in the block in hand, while at the physical end nothing is left.
   // So the channel's own state tells the two ends apart, without a hook.
   if (check.failure == 0 && channel.position < channel.end) {
+    check.afterCtrlZ = Excerpt(io.BlockInHand(channel).substr(1, 41), 0);
     check.unreadBytes = io.BytesNotConsumed(channel) - 1;  // all but the Ctrl-Z
     check.failure = io.LastIOResult();
   }
@@ -92,11 +87,74 @@ IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name) {
   return check;
 }
 
-bool Readable(const IndexCheck& check) { return !check.nameTooLong && check.failure == 0; }
+}  // namespace
+
+bool ValidTopicCode(std::string_view line) {
+  if (line.size() < 2 || !IsDigit(line[0]) || !IsDigit(line[1])) return false;
+  const int topic = (line[0] - '0') * 10 + (line[1] - '0');
+  return topic >= 1 && topic <= TopicCount;
+}
+
+std::size_t LowerCaseInReference(std::string_view line) {
+  // The reference is what the string search keeps of a line.
+  Text255 reference(line);
+  DeleteChars(reference, 1, 3);
+  const std::string_view text = reference.View();
+  const auto lower = std::find_if(text.begin(), text.end(), [](char c) { return c >= 'a' && c <= 'z'; });
+  return lower == text.end() ? None : line.size() - text.size() + static_cast<std::size_t>(lower - text.begin());
+}
+
+bool LetterInSeparator(std::string_view line) {
+  return ValidTopicCode(line) && line.size() > 2 && (IsLetter(line[2]) || IsDigit(line[2]));
+}
+
+std::size_t Utf8Text(std::string_view line) {
+  std::size_t first = None;
+  for (std::size_t at = 0; at < line.size();) {
+    if (ByteCode(line[at]) < 128) {
+      ++at;
+      continue;
+    }
+    const auto decoded = DecodeUtf8(line, at);
+    if (!decoded || !TextCharacter(decoded->first)) return None;
+    if (first == None) first = at;
+    at += decoded->second;
+  }
+  return first;
+}
+
+std::size_t Latin1Letter(std::string_view line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const unsigned code = ByteCode(line[at]);
+    if (code < 0xC0 || code == 0xD7 || code == 0xF7 || code == 0xE1) continue;
+    const bool before = at > 0 && IsLetter(line[at - 1]);
+    const bool after = at + 1 < line.size() && IsLetter(line[at + 1]);
+    if (code <= 0xDF ? before || after : before && after) return at;
+  }
+  return None;
+}
+
+std::string ControlCodes(std::string_view line) {
+  std::string codes;
+  for (const char c : line) {
+    const auto code = static_cast<unsigned char>(c);
+    if (((code < 32 && code != '\n') || code == 127) && codes.find(c) == std::string::npos) codes += c;
+  }
+  return codes;
+}
+
+IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name) {
+  io.OpenForReading(channel, name);
+  return ReadToTheEnd(io, channel);
+}
+
+bool Readable(const IndexCheck& check) { return check.failure == 0; }
 
 bool HasProblems(const IndexCheck& check) {
-  return check.badTopic.count > 0 || check.cut.count > 0 || check.lowerCase.count > 0 ||
-         check.loneLineFeeds.count > 0 || check.controlCodes.count > 0 || check.unreadBytes > 0;
+  const LineList* lists[] = {&check.badTopic, &check.separator, &check.cut,           &check.lowerCase,
+                             &check.utf8,     &check.latin1,    &check.loneLineFeeds, &check.controlCodes};
+  return !check.byteOrderMark.empty() || check.unreadBytes > 0 ||
+         std::any_of(std::begin(lists), std::end(lists), [](const LineList* list) { return list->count > 0; });
 }
 
 }  // namespace zok

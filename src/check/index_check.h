@@ -14,54 +14,89 @@
 
 namespace zok {
 
-// Each problem lists the numbers of this many lines at most, then a count.
+// Each problem lists this many lines at most, then a count.
 inline constexpr std::size_t ListedLines = 10;
+
+// One listed line: its number from 1 and the text that shows the problem,
+// as the file holds it (the report escapes it).
+struct ListedLine {
+  std::size_t number = 0;
+  std::string text;
+};
 
 // The lines that show one problem.
 struct LineList {
   std::size_t count = 0;
-  std::vector<std::size_t> first;  // line numbers from 1, at most ListedLines
-  std::vector<std::string> notes;  // what each of those holds, as shown; may be empty
+  std::vector<ListedLine> first;  // at most ListedLines
 
-  void Add(std::size_t line, std::string note = {});
+  // Counts the line; shown() makes its text only while lines are listed.
+  template <typename Shown>
+  void Add(std::size_t line, Shown shown) {
+    ++count;
+    if (first.size() < ListedLines) first.push_back({line, shown()});
+  }
 };
 
 struct IndexCheck {
-  bool nameTooLong = false;    // longer than a channel name holds
   std::uint16_t failure = 0;   // the result code of a failed open or read
   std::size_t lines = 0;       // lines the searches see
+  std::string byteOrderMark;   // line 1 as read, when it begins with a UTF-8 byte order mark
   LineList badTopic;           // topic code field not two digits 01 to 63
+  LineList separator;          // a letter or digit in the separator column
   LineList cut;                // longer than 255 characters
   LineList lowerCase;          // letters a to z in the article reference
+  LineList utf8;               // UTF-8 text instead of CP437
+  LineList latin1;             // Latin-1 letters instead of CP437
   LineList loneLineFeeds;      // an LF that is not part of a line end
-  LineList controlCodes;       // codes 0 to 31 but LF, and 127; noted escaped
+  LineList controlCodes;       // codes 0 to 31 but LF, and 127; shown are the codes
   std::size_t lineFeeds = 0;   // all those LFs
   std::uint64_t unreadBytes = 0;  // bytes after a Ctrl-Z that ends the file early
+  std::string afterCtrlZ;      // the first of them
 };
 
-// The line tests, on a line as ReadLine stored it.
+// The three bytes of a UTF-8 byte order mark.
+inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// The line tests, on a line as ReadLine stored it: yes or no, or where in
+// the line the problem first shows (npos: nowhere).
 bool ValidTopicCode(std::string_view line);
-bool LowerCaseInReference(std::string_view line);
+std::size_t LowerCaseInReference(std::string_view line);
+// A letter or digit in the separator column of a line with a valid topic
+// code: the searches take it for the reference's first character.
+bool LetterInSeparator(std::string_view line);
+// Characters beyond ASCII written in UTF-8: every byte above 127 belongs
+// to a well-formed UTF-8 sequence, and each such character is one that
+// CP437 holds or a Latin letter or punctuation mark. CP437 text makes such
+// pairs only with a box line (C2 to DF) right before an accented letter.
+std::size_t Utf8Text(std::string_view line);
+// A Latin-1 letter where CP437 has a box line or a sign: a code C0 to DF
+// beside an ASCII letter, or E0 to FF between two ASCII letters. D7 and F7
+// (signs in both) and E1 (the CP437 sharp s, as in STRA\xE1E) are left out.
+std::size_t Latin1Letter(std::string_view line);
+
 // Each control code of the line once, in the order they come: codes 0 to 31
 // but LF (a lone LF is a problem of its own) and 127.
 std::string ControlCodes(std::string_view line);
 
-// Reads the named file (a DOS name, as the program binds it) to its end on
-// a closed channel, and leaves the channel closed.
+// Reads the named file (a DOS name of any length, as the program binds it)
+// to its end on a closed channel, and leaves the channel closed.
 IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name);
 
 // The file could be opened and read to its end.
 bool Readable(const IndexCheck& check);
 // Some line, or the bytes after a Ctrl-Z, cannot be used by the searches.
 bool HasProblems(const IndexCheck& check);
-// The report of a readable file; the error line of one that is not.
+// The report of a readable file, named as shown, with the name of the file
+// in the mend commands and the lines on a name the program never reads;
+// the error line of a file that is not readable.
 std::string CheckReport(std::string_view name, const IndexCheck& check);
+std::string CheckReport(std::string_view name, std::string_view fileForCommands, const IndexCheck& check,
+                        std::string_view nameProblem);
 std::string CheckFailure(std::string_view name, const IndexCheck& check);
 
 // The zokindex-check command: checks every file named and returns the exit
 // status, 0 without problems, 1 with problems, 2 for a usage error or a file
-// that cannot be read. out is null when standard output was closed, which
-// fails at once.
+// that cannot be read.
 int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
 
 }  // namespace zok

@@ -1,78 +1,103 @@
 #include <cstdio>
 
 #include "check/index_check.h"
+#include "check/check_words.h"
 #include "text/escaped.h"
 
 namespace zok {
 namespace {
 
-std::string Lines(std::size_t count) { return std::to_string(count) + (count == 1 ? " line" : " lines"); }
+std::string Count(std::size_t count, std::string_view one, std::string_view many) {
+  return std::to_string(count) + " " + std::string(count == 1 ? one : many);
+}
 
-// "  what: 3 lines: 4, 9, 17", the numbers cut after the first few, each
-// with its note: "4 (\x07)".
-std::string ProblemLine(std::string_view what, const LineList& lines, std::string_view extra = {}) {
-  std::string text = "  " + std::string(what) + ": " + Lines(lines.count) + std::string(extra) + ":";
-  for (std::size_t i = 0; i < lines.first.size(); ++i) {
-    text += (i == 0 ? " " : ", ") + std::to_string(lines.first[i]);
-    if (i < lines.notes.size() && !lines.notes[i].empty()) text += " (" + lines.notes[i] + ")";
-  }
-  if (lines.count > lines.first.size()) text += " and " + std::to_string(lines.count - lines.first.size()) + " more";
-  return text + "\n";
+std::string Lines(std::size_t count) { return Count(count, "line", "lines"); }
+
+// How a listed line shows one problem.
+using ShowLine = std::string (*)(const std::string& text);
+
+std::string AsItStands(const std::string& text) { return Quoted(text); }
+
+std::string SearchedAs(const std::string& text) {
+  return Quoted(text) + " is searched as " + Quoted(std::string_view(text).substr(3));
+}
+
+std::string CutAfter(const std::string& text) { return "cut after " + Quoted(text); }
+
+std::string LineFeedIn(const std::string& text) { return text.empty() ? "in the part cut off" : Quoted(text); }
+
+// "  what: 3 lines", a line for each listed one, the count of the rest.
+std::string ProblemLines(std::string_view what, const LineList& lines, ShowLine show,
+                         std::string_view extra = {}) {
+  std::string text = "  " + std::string(what) + ": " + Lines(lines.count) + std::string(extra) + "\n";
+  for (const ListedLine& line : lines.first)
+    text += "    line " + std::to_string(line.number) + ": " + show(line.text) + "\n";
+  if (lines.count > lines.first.size()) text += "    and " + Lines(lines.count - lines.first.size()) + " more\n";
+  return text;
 }
 
 std::string CtrlZLine(const IndexCheck& check) {
   const std::string where = check.lines == 0 ? "before the first line" : "after line " + std::to_string(check.lines);
-  return "  a Ctrl-Z ends the file " + where + ": the " + std::to_string(check.unreadBytes) +
-         (check.unreadBytes == 1 ? " byte" : " bytes") + " after it are never read\n";
+  return "  a Ctrl-Z ends the file " + where + ": the " + Count(check.unreadBytes, "byte", "bytes") +
+         " after it are never read: " + Quoted(check.afterCtrlZ) + "\n";
 }
 
-// The name as one word of a shell command: quoted unless it is plain; a
-// name with codes that would act on a terminal as $'...' with them escaped.
-std::string ShellWord(std::string_view name) {
-  constexpr std::string_view Plain = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789._/-+";
-  if (!name.empty() && name.find_first_not_of(Plain) == std::string_view::npos) return std::string(name);
-  const std::string shown = Escaped(name);
-  const bool escaped = shown != name;
-  std::string word = escaped ? "$'" : "'";
-  for (char c : shown) {
-    if (c != '\'') {
-      word += c;
-    } else {
-      word += escaped ? "\\'" : "'\\''";
-    }
-  }
-  return word + "'";
+// The converting command for a whole file; it keeps the file when iconv
+// meets a character it cannot convert.
+std::string Converted(std::string_view from, const std::string& file) {
+  return "iconv -f " + std::string(from) + " -t CP437 " + file + " > " + file + ".cp437 && mv " + file +
+         ".cp437 " + file;
 }
-
-// How to mend one kind of problem, on the line below it.
-std::string MendLine(std::string_view how) { return "    to mend: " + std::string(how) + "\n"; }
 
 }  // namespace
 
-std::string CheckReport(std::string_view name, const IndexCheck& check) {
+std::string CheckReport(std::string_view name, const IndexCheck& check) { return CheckReport(name, name, check, {}); }
+
+std::string CheckReport(std::string_view name, std::string_view fileForCommands, const IndexCheck& check,
+                        std::string_view nameProblem) {
   std::string text = Escaped(name) + ": " + Lines(check.lines);
-  if (!HasProblems(check)) return text + ", no problems\n";
+  if (!HasProblems(check) && nameProblem.empty()) return text + ", no problems\n";
   text += "\n";
-  const std::string file = ShellWord(name);
+  text += nameProblem;
+  const std::string file = ShellWord(fileForCommands);
+  if (!check.byteOrderMark.empty()) {
+    text += "  a UTF-8 byte order mark begins line 1, so its topic code is not found: " +
+            Quoted(check.byteOrderMark) + "\n";
+    text += MendLine(R"(remove the mark: sed -i '1s/^\xEF\xBB\xBF//' )" + file);
+  }
   if (check.badTopic.count > 0) {
-    text += ProblemLine("topic code not two digits 01 to 63", check.badTopic);
+    text += ProblemLines("topic code not two digits 01 to 63", check.badTopic, AsItStands);
     text += MendLine("begin each line with its topic's two digits and a blank; remove empty lines");
   }
+  if (check.separator.count > 0) {
+    text += ProblemLines("a letter or digit in the separator column, lost from the reference", check.separator,
+                         SearchedAs);
+    text += MendLine(R"(put a blank after the topic code: perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' )" +
+                     file);
+  }
   if (check.cut.count > 0) {
-    text += ProblemLine("longer than 255 characters, cut", check.cut);
+    text += ProblemLines("longer than 255 characters, cut", check.cut, CutAfter);
     text += MendLine("shorten each line to 255 characters, the reference to 252");
   }
   if (check.lowerCase.count > 0) {
-    text += ProblemLine("lower-case letters in the article reference, never found", check.lowerCase);
+    text += ProblemLines("lower-case letters in the article reference, never found", check.lowerCase, AsItStands);
     text += MendLine(R"(write references in capitals: perl -pi -e 's/^(...)(.*)/$1\U$2/' )" + file);
   }
+  if (check.utf8.count > 0) {
+    text += ProblemLines("UTF-8 characters, shown as two or three other signs", check.utf8, AsItStands);
+    text += MendLine("index files hold CP437; if the whole file is UTF-8, convert it: " + Converted("UTF-8", file));
+  }
+  if (check.latin1.count > 0) {
+    text += ProblemLines("Latin-1 letters, box lines or signs in CP437", check.latin1, AsItStands);
+    text += MendLine("index files hold CP437; if the whole file is Latin-1, convert it: " + Converted("LATIN1", file));
+  }
   if (check.loneLineFeeds.count > 0) {
-    text += ProblemLine("lone LF inside the line, not a line end", check.loneLineFeeds,
-                        ", " + std::to_string(check.lineFeeds) + " LF");
+    text += ProblemLines("lone LF inside the line, not a line end", check.loneLineFeeds, LineFeedIn,
+                         ", " + std::to_string(check.lineFeeds) + " LF");
     text += MendLine("the lines must end in CR LF; convert with: unix2dos " + file);
   }
   if (check.controlCodes.count > 0) {
-    text += ProblemLine("control codes in the line, which no search string holds", check.controlCodes);
+    text += ProblemLines("control codes in the line, which no search string holds", check.controlCodes, AsItStands);
     text += MendLine(R"(remove them: perl -pi -e 's/[\x00-\x09\x0b\x0c\x0e-\x19\x1b-\x1f\x7f]//g' )" + file);
   }
   if (check.unreadBytes > 0) {
@@ -84,13 +109,10 @@ std::string CheckReport(std::string_view name, const IndexCheck& check) {
 }
 
 std::string CheckFailure(std::string_view name, const IndexCheck& check) {
-  const std::string start = "zokindex-check: " + Escaped(name) + ": ";
-  if (check.nameTooLong)
-    return start + "name longer than " + std::to_string(decltype(TextChannel::name)::Capacity) +
-           " characters; run zokindex-check in the file's directory\n";
   char code[8];
   std::snprintf(code, sizeof code, "%03u", static_cast<unsigned>(check.failure));
-  return start + "cannot be read: error " + code + ", " + std::string(CodeMeaning(check.failure)) + "\n";
+  return "zokindex-check: " + Escaped(name) + ": cannot be read: error " + code + ", " +
+         std::string(CodeMeaning(check.failure)) + "\n";
 }
 
 }  // namespace zok
