@@ -87,9 +87,8 @@ std::vector<std::string> CaseForms(System& system, const std::string& directory,
   return forms;
 }
 
-// The entry of directory that name stands for: the exact name when it fits,
-// otherwise the first case form that fits, otherwise any entry of the name;
-// empty when there is none. found gets the status of a plain file found.
+}  // namespace
+
 std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp,
                      struct stat& found) {
   const std::string exact = Joined(directory, name);
@@ -105,8 +104,6 @@ std::string EntryFor(System& system, const std::string& directory, const std::st
   }
   return forms.empty() ? std::string() : forms.front();
 }
-
-}  // namespace
 
 std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp,
                      struct stat* found) {

@@ -27,6 +27,14 @@ enum class LookUp : std::uint8_t { AnyEntry, PlainFile };
 std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp,
                      struct stat* found = nullptr);
 
+// The entry of a host directory (empty: the current one) that a name
+// stands for: the exact name when it fits the look-up, otherwise the first
+// entry in byte order that equals it but for letter case and fits, otherwise
+// any entry of the name; empty when there is none. found gets the status of
+// a plain file found (st_mode 0 when none).
+std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp,
+                     struct stat& found);
+
 // True when the directory that would hold the file does not exist.
 bool MissingDirectory(System& system, const std::string& hostPath);
 
