@@ -1,4 +1,6 @@
 // zokindex-check: reports what in ZOK index files the searches cannot use.
+#include <unistd.h>
+
 #include <cstdio>
 
 #include "channel/bus_error_guard.h"
@@ -9,5 +11,5 @@ int main(int argc, char** argv) {
   const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zokindex-check");
   if (!standard.reserved) return 2;
   const zok::BusErrorGuard busErrors;
-  return zok::RunIndexCheck(argc, argv, standard.outputWasClosed ? nullptr : stdout, stderr);
+  return zok::RunIndexCheck(argc, argv, STDIN_FILENO, standard.outputWasClosed ? nullptr : stdout, stderr);
 }

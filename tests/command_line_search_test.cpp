@@ -673,7 +673,7 @@ TEST(IndexCheckCommand, AFullDeviceIsAWriteErrorOfTheChecker) {
     std::FILE* full = std::fopen("/dev/full", "w");
     ASSERT_NE(full, nullptr);
     std::FILE* err = std::tmpfile();
-    EXPECT_EQ(RunIndexCheck(static_cast<int>(arguments.size()), arguments.data(), full, err), 2);
+    EXPECT_EQ(RunIndexCheck(static_cast<int>(arguments.size()), arguments.data(), -1, full, err), 2);
     std::fclose(full);
     EXPECT_EQ(Collected(err), "zokindex-check: write error: No space left on device\n");
   }

@@ -11,6 +11,7 @@
 
 #include "channel/host_system.h"
 #include "check/index_check.h"
+#include "check/index_names.h"
 #include "console/null_terminal.h"
 #include "program/context.h"
 #include "support/session.h"
@@ -76,6 +77,16 @@ TEST_F(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
     EXPECT_EQ(HasProblems(after), after.badTopic.count > 0) << CheckReport("ZOK1990", after);
     EXPECT_EQ(folder.Read("ZOK1990"), c.mended);
   }
+}
+
+TEST_F(IndexCheckMend, TheRenamesGivenForAFolderLetTheProgramFindTheYears) {
+  for (const char* name : {"ZOK1990.TXT", "zok_1991", "ZOK92", "index-1993.txt"}) folder.Write(name, "01 A\r\n");
+  const FolderSurvey before = SurveyFolder(system, context->io, context->state.IndexFile, ".");
+  EXPECT_EQ(before.years, std::vector<int>{});
+  RunAll(SurveyReport(".", before), 4);
+  const FolderSurvey after = SurveyFolder(system, context->io, context->state.IndexFile, ".");
+  EXPECT_EQ(after.years, (std::vector<int>{1990, 1991, 1992, 1993}));
+  EXPECT_FALSE(HasProblems(after)) << SurveyReport(".", after);
 }
 
 }  // namespace

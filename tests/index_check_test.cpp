@@ -1,4 +1,6 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -11,6 +13,8 @@
 
 #include "channel/host_system.h"
 #include "check/index_check.h"
+#include "check/index_names.h"
+#include "console/null_terminal.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
 #include "program/version.h"
@@ -434,6 +438,90 @@ TEST(IndexCheck, TheSampleIndexesHaveNoProblems) {
   EXPECT_EQ(files, 7);
 }
 
+TEST(IndexNames, NamesAreReadAsTheProgramLooksForItsIndexFiles) {
+  struct Case {
+    const char* name;
+    IndexNameKind kind;
+    int year;
+  };
+  const Case cases[] = {
+      {"ZOK1990", IndexNameKind::Index, 1990},       {"zok1977", IndexNameKind::Index, 1977},
+      {"Zok2000", IndexNameKind::Index, 2000},       {"ZOK1990.TXT", IndexNameKind::Spelled, 1990},
+      {"zok_1990", IndexNameKind::Spelled, 1990},    {"ZOK-1990", IndexNameKind::Spelled, 1990},
+      {"ZOK1990OLD", IndexNameKind::Spelled, 1990},  {"ZOK90", IndexNameKind::ShortYear, 1990},
+      {"zok00.txt", IndexNameKind::ShortYear, 2000}, {"ZOK05", IndexNameKind::OtherYear, 2005},
+      {"ZOK2001", IndexNameKind::OtherYear, 2001},   {"ZOK1976", IndexNameKind::OtherYear, 1976},
+      {"zok1976.txt", IndexNameKind::OtherYear, 1976}, {"index-1990.txt", IndexNameKind::YearAlone, 1990},
+      {"1985", IndexNameKind::YearAlone, 1985},      {"photo21990.jpg", IndexNameKind::Other, 0},
+      {"ZOKZOK.SCH", IndexNameKind::Other, 0},       {"ZOK", IndexNameKind::Other, 0},
+      {"ZOK199", IndexNameKind::Other, 0},           {"notes.txt", IndexNameKind::Other, 0},
+  };
+  for (const Case& c : cases) {
+    const IndexName name = ReadIndexName(c.name);
+    EXPECT_EQ(name.kind, c.kind) << c.name;
+    EXPECT_EQ(name.year, c.year) << c.name;
+  }
+}
+
+TEST(IndexFolder, FindsTheYearsAndEveryNearMissWithItsReason) {
+  Checker checker;
+  ScratchFolder& folder = checker.folder;
+  for (const char* name : {"ZOK1977", "zok1977", "ZOK1990", "ZOK1990.TXT", "zok_1991", "ZOK91", "ZOK92",
+                           "ZOK2001", "ZOK1976", "ZOKZOK.SCH", "zok2000"})
+    folder.Write(name, "01 A\r\n");
+  folder.Write("index-1993.txt", "\xEF\xBB\xBF" "01 A\r\n");
+  folder.Write("notes-1994.txt", "NOTES\r\n");
+  std::filesystem::create_directory(folder.path() / "ZOK1995");
+  ASSERT_EQ(::mkfifo((folder.path() / "ZOK1996").c_str(), 0644), 0);
+  std::filesystem::create_symlink("nowhere", folder.path() / "ZOK1997");
+  const bool root = ::geteuid() == 0;
+  if (!root) {
+    folder.Write("ZOK1998", "01 A\r\n");
+    std::filesystem::permissions(folder.path() / "ZOK1998", std::filesystem::perms::none);
+  }
+  HostSystem system;
+  TextChannel channel;
+  NullTerminal terminal;
+  Console console(terminal, 7);
+  Io io(console, system, {});
+  const FolderSurvey survey = SurveyFolder(system, io, channel, ".");
+  EXPECT_EQ(survey.failure, 0);
+  EXPECT_EQ(survey.years, (std::vector<int>{1977, 1990, 2000}));
+  EXPECT_EQ(survey.found, (std::vector<std::string>{"ZOK1977", "ZOK1990", "zok2000"}));
+  struct Miss {
+    std::string entry;
+    MissReason reason;
+    bool renameable;
+    std::string indexEntry;
+  };
+  std::vector<Miss> expected = {
+      {"ZOK1976", MissReason::OtherYear, false, ""},   {"ZOK1990.TXT", MissReason::Spelled, false, "ZOK1990"},
+      {"ZOK1995", MissReason::Directory, false, ""},   {"ZOK1996", MissReason::Fifo, false, ""},
+      {"ZOK1997", MissReason::NoTarget, false, ""},    {"ZOK2001", MissReason::OtherYear, false, ""},
+      {"ZOK91", MissReason::ShortYear, false, ""},     {"ZOK92", MissReason::ShortYear, true, ""},
+      {"index-1993.txt", MissReason::YearAlone, true, ""}, {"zok1977", MissReason::Shadowed, false, "ZOK1977"},
+      {"zok_1991", MissReason::Spelled, false, ""},
+  };
+  if (!root) expected.insert(expected.begin() + 5, {"ZOK1998", MissReason::Unreadable, false, ""});
+  ASSERT_EQ(survey.misses.size(), expected.size()) << SurveyReport(".", survey);
+  for (std::size_t i = 0; i < expected.size(); ++i) {
+    const NearMiss& miss = survey.misses[i];
+    EXPECT_EQ(miss.entry, expected[i].entry);
+    EXPECT_EQ(miss.reason, expected[i].reason) << miss.entry;
+    EXPECT_EQ(miss.renameable, expected[i].renameable) << miss.entry;
+    EXPECT_EQ(miss.indexEntry, expected[i].indexEntry) << miss.entry;
+  }
+  if (!root) {
+    EXPECT_EQ(survey.misses[5].failure, 5);
+    EXPECT_NE(SurveyReport(".", survey)
+                  .find("  ZOK1998: cannot be opened for reading, not read: error 005, access denied or not a plain "
+                        "file\n    to mend: chmod a+r ZOK1998\n"),
+              std::string::npos)
+        << SurveyReport(".", survey);
+  }
+  EXPECT_TRUE(HasProblems(survey));
+}
+
 // What one run of the command gave.
 struct CommandRun {
   int status;
@@ -449,39 +537,59 @@ std::string Collected(std::FILE* stream) {
   return text;
 }
 
-CommandRun RunCommand(std::vector<const char*> arguments) {
+// Runs the command with these arguments and bytes on its standard input.
+CommandRun RunCommand(std::vector<const char*> arguments, const std::string& input = "",
+                      std::FILE* out = std::tmpfile()) {
   arguments.insert(arguments.begin(), "zokindex-check");
-  std::FILE* out = std::tmpfile();
+  int ends[2];
+  EXPECT_EQ(::pipe(ends), 0);
+  EXPECT_EQ(::write(ends[1], input.data(), input.size()), static_cast<long>(input.size()));
+  ::close(ends[1]);
   std::FILE* err = std::tmpfile();
-  const int status = RunIndexCheck(static_cast<int>(arguments.size()), arguments.data(), out, err);
+  const int status = RunIndexCheck(static_cast<int>(arguments.size()), arguments.data(), ends[0], out, err);
+  ::close(ends[0]);
   return {status, Collected(out), Collected(err)};
 }
+
+constexpr const char* UsageTail =
+    "\nUsage: zokindex-check [--] [FILE | FOLDER | -]...\nTry 'zokindex-check --help' for more information.\n";
 
 TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
   ScratchFolder folder;
   folder.Write("ZOK1990", "01 CLEAN\r\n");
   folder.Write("ZOK1991", "01 lower\r\n");
+  folder.Write("-x", "01 CLEAN\r\n");
+  std::filesystem::create_directory(folder.path() / "clean");
+  std::filesystem::copy_file(folder.path() / "ZOK1990", folder.path() / "clean" / "ZOK1990");
   struct Case {
     std::vector<const char*> arguments;
+    std::string input;
     int status;
     const char* usageFault;  // what a usage error names, or nothing
   };
   const Case cases[] = {
-      {{"ZOK1990"}, 0, nullptr},
-      {{"ZOK1990", "ZOK1991"}, 1, nullptr},
-      {{"ZOK1991", "ZOK1977"}, 2, nullptr},
-      {{}, 2, "no index file named"},
-      {{"-x"}, 2, "unknown option '-x'"},
-      {{"ZOK1990", ""}, 2, "an empty file name"},
-      {{"ZOK1990", "--help"}, 2, "'--help' stands alone"},
-      {{"-\x1b[2J"}, 2, "unknown option '-\\x1B[2J'"},
+      {{"ZOK1990"}, "", 0, nullptr},
+      {{"ZOK1990", "ZOK1991"}, "", 1, nullptr},
+      {{"ZOK1991", "ZOK1977"}, "", 2, nullptr},
+      {{"-"}, "01 CLEAN\r\n", 0, nullptr},
+      {{"-"}, "01 CLEAN\n", 1, nullptr},
+      {{"ZOK1990", "-"}, "", 0, nullptr},
+      {{"clean"}, "", 0, nullptr},
+      {{}, "", 1, nullptr},  // the current folder: ZOK1991 has lower case, -x is no index name
+      {{"--", "-x"}, "", 1, nullptr},
+      {{"--", "ZOK1990", "--help"}, "", 2, nullptr},
+      {{"-x"}, "", 2, "unknown option '-x'"},
+      {{"ZOK1990", ""}, "", 2, "an empty file name"},
+      {{"ZOK1990", "--help"}, "", 2, "'--help' stands alone"},
+      {{"-\x1b[2J"}, "", 2, "unknown option '-\\x1B[2J'"},
   };
   for (const Case& c : cases) {
-    const CommandRun run = RunCommand(c.arguments);
-    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    const CommandRun run = RunCommand(c.arguments, c.input);
+    std::string arguments;
+    for (const char* argument : c.arguments) arguments += std::string(argument) + " ";
+    EXPECT_EQ(run.status, c.status) << arguments << "\n" << run.out << run.err;
     if (c.usageFault != nullptr) {
-      EXPECT_EQ(run.err, "zokindex-check: " + std::string(c.usageFault) +
-                             "\nUsage: zokindex-check FILE...\nTry 'zokindex-check --help' for more information.\n");
+      EXPECT_EQ(run.err, "zokindex-check: " + std::string(c.usageFault) + UsageTail);
       EXPECT_EQ(run.out, "");
     }
   }
@@ -495,14 +603,136 @@ TEST(IndexCheckCommand, ExitStatusTellsCleanFromProblemsFromFailures) {
   EXPECT_EQ(both.err, "zokindex-check: ZOK1977: cannot be read: error 002, file not found\n");
 }
 
+TEST(IndexCheckCommand, StandardInputIsReadAsAFileWithoutAName) {
+  const CommandRun run = RunCommand({"-"}, "01DIPOLE\r\n02 OK\r\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.out,
+            "(standard input): 2 lines\n"
+            "  a letter or digit in the separator column, lost from the reference: 1 line\n"
+            "    line 1: \"01DIPOLE\" is searched as \"IPOLE\"\n"
+            "    to mend: put a blank after the topic code: "
+            "perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' FILE\n");
+  EXPECT_EQ(run.err, "");
+}
+
+TEST(IndexCheckCommand, AFileWhoseNameTheProgramNeverReadsIsSaidSo) {
+  ScratchFolder folder;
+  struct Case {
+    std::string name;
+    std::string said;  // the lines on the name
+  };
+  const Case cases[] = {
+      {"ZOK1990", ""},
+      {"zok1991", ""},
+      {"ZOK1992.TXT", "  ZOK1992.TXT: not read: zoksearch looks for ZOK1992\n    to mend: mv ZOK1992.TXT ZOK1992\n"},
+      {"zok_1993", "  zok_1993: not read: zoksearch looks for ZOK1993\n    to mend: mv zok_1993 ZOK1993\n"},
+      {"ZOK94", "  ZOK94: a two-digit year, not read: zoksearch looks for ZOK1994\n    to mend: mv ZOK94 ZOK1994\n"},
+      {"index-1995.txt",
+       "  index-1995.txt: not read: zoksearch looks for ZOK1995\n    to mend: mv index-1995.txt ZOK1995\n"},
+      {"ZOK1990.bak",
+       "  ZOK1990.bak: not read: zoksearch looks for ZOK1990\n"
+       "    to mend: ZOK1990 is there: move what this file holds into it, or remove this file\n"},
+      {"ZOK2001", "  ZOK2001: not read: zoksearch looks for the years 1977 to 2000 only\n"},
+      {"ZOK1976", "  ZOK1976: not read: zoksearch looks for the years 1977 to 2000 only\n"},
+      {"articles.txt",
+       "  articles.txt: zoksearch never reads a file of this name: it reads ZOK1977 to ZOK2000\n"
+       "    to mend: name it ZOK and the year of its articles\n"},
+  };
+  for (const Case& c : cases) folder.Write(c.name, "01 CLEAN\r\n");
+  folder.Write("zok1990", "01 CLEAN\r\n");
+  for (const Case& c : cases) {
+    const CommandRun run = RunCommand({c.name.c_str()});
+    const std::string expected =
+        c.said.empty() ? c.name + ": 1 line, no problems\n" : c.name + ": 1 line\n" + c.said;
+    EXPECT_EQ(run.out, expected);
+    EXPECT_EQ(run.status, c.said.empty() ? 0 : 1) << c.name;
+  }
+  // ZOK1990 is read for 1990, not its copy in other capitals.
+  EXPECT_EQ(RunCommand({"zok1990"}).out,
+            "zok1990: 1 line\n"
+            "  zok1990: not read: zoksearch reads ZOK1990 for 1990 instead\n"
+            "    to mend: keep one file for 1990: move what this one holds into ZOK1990, and remove it\n");
+}
+
+TEST(IndexCheckCommand, AFailedWriteToStandardOutputEndsTheCheckWithStatus2) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", "01 CLEAN\r\n");
+  for (const std::vector<const char*>& arguments :
+       {std::vector<const char*>{"ZOK1990"}, std::vector<const char*>{}, std::vector<const char*>{"--help"}}) {
+    std::FILE* full = std::fopen("/dev/full", "w");
+    ASSERT_NE(full, nullptr);
+    std::string err;
+    {
+      std::FILE* errors = std::tmpfile();
+      std::vector<const char*> argv = arguments;
+      argv.insert(argv.begin(), "zokindex-check");
+      const int status = RunIndexCheck(static_cast<int>(argv.size()), argv.data(), -1, full, errors);
+      std::fclose(full);
+      err = Collected(errors);
+      EXPECT_EQ(status, 2) << argv.size();
+    }
+    EXPECT_EQ(err, "zokindex-check: write error: No space left on device\n");
+  }
+}
+
 TEST(IndexCheckCommand, HelpAndVersionGoToStandardOutput) {
   const CommandRun help = RunCommand({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_EQ(help.out.rfind("Usage: zokindex-check FILE...\n", 0), 0u);
+  EXPECT_EQ(help.out.rfind("Usage: zokindex-check [--] [FILE | FOLDER | -]...\n", 0), 0u);
+  EXPECT_NE(help.out.find("Exit status: 0 no problem, 1 problems found, 2 something could not be\n"),
+            std::string::npos);
   const CommandRun version = RunCommand({"--version"});
   EXPECT_EQ(version.status, 0);
   EXPECT_EQ(version.out, "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n");
   EXPECT_EQ(help.err + version.err, "");
+}
+
+TEST(IndexFolder, TheCommandReportsAFolderThenChecksTheFilesFound) {
+  ScratchFolder folder;
+  std::filesystem::create_directory(folder.path() / "data");
+  folder.Write("data/ZOK1990", "01 CLEAN\r\n");
+  folder.Write("data/ZOK1991", "01 lower\r\n");
+  folder.Write("data/ZOK1992.TXT", "01 CLEAN\r\n");
+  folder.Write("data/ZOK1976", "01 CLEAN\r\n");
+  std::filesystem::create_directory(folder.path() / "data" / "ZOK1993");
+  std::filesystem::create_directory(folder.path() / "empty");
+  const CommandRun run = RunCommand({"data", "empty"});
+  EXPECT_EQ(run.out,
+            "data: zoksearch finds 2 years: 1990 1991\n"
+            "data: 3 files zoksearch does not read:\n"
+            "  data/ZOK1976: not read: zoksearch looks for the years 1977 to 2000 only\n"
+            "  data/ZOK1992.TXT: not read: zoksearch looks for ZOK1992\n"
+            "    to mend: mv data/ZOK1992.TXT data/ZOK1992\n"
+            "  data/ZOK1993: a directory, not read: zoksearch reads ZOK1993 only as a plain file\n"
+            "    to mend: put the index file here as a plain file named ZOK1993\n"
+            "data/ZOK1990: 1 line, no problems\n"
+            "data/ZOK1991: 1 line\n"
+            "  lower-case letters in the article reference, never found: 1 line\n"
+            "    line 1: \"01 lower\"\n"
+            "    to mend: write references in capitals: perl -pi -e 's/^(...)(.*)/$1\\U$2/' data/ZOK1991\n"
+            "empty: zoksearch finds no index file (ZOK1977 to ZOK2000)\n");
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "");
+  // A clean folder, named or the current one.
+  std::filesystem::remove_all(folder.path() / "data");
+  std::filesystem::create_directory(folder.path() / "data");
+  folder.Write("data/ZOK2000", "01 CLEAN\r\n");
+  EXPECT_EQ(RunCommand({"data"}).out, "data: zoksearch finds 1 year: 2000\ndata/ZOK2000: 1 line, no problems\n");
+  // A folder named as the program takes names: a drive, backslashes, other capitals.
+  EXPECT_EQ(RunCommand({"a:\\DATA"}).out, "data: zoksearch finds 1 year: 2000\ndata/ZOK2000: 1 line, no problems\n");
+  std::filesystem::current_path(folder.path() / "data");
+  const CommandRun here = RunCommand({});
+  std::filesystem::current_path(folder.path());
+  EXPECT_EQ(here.out, ".: zoksearch finds 1 year: 2000\nZOK2000: 1 line, no problems\n");
+  EXPECT_EQ(here.status, 0);
+  // A folder that cannot be listed cannot be checked.
+  if (::geteuid() != 0) {
+    std::filesystem::permissions(folder.path() / "data", std::filesystem::perms::owner_write);
+    const CommandRun closed = RunCommand({"data"});
+    std::filesystem::permissions(folder.path() / "data", std::filesystem::perms::owner_all);
+    EXPECT_EQ(closed.status, 2);
+    EXPECT_EQ(closed.err, "zokindex-check: data: cannot be read: error 005, access denied or not a plain file\n");
+  }
 }
 
 }  // namespace

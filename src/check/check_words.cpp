@@ -1,6 +1,8 @@
 #include "check/check_words.h"
 
+#include <cstdio>
 
+#include "channel/io_result.h"
 #include "text/escaped.h"
 
 namespace zok {
@@ -31,6 +33,12 @@ std::string Quoted(std::string_view bytes) {
     quoted += c;
   }
   return quoted + "\"";
+}
+
+std::string ErrorText(std::uint16_t code) {
+  char digits[8];
+  std::snprintf(digits, sizeof digits, "%03u", static_cast<unsigned>(code));
+  return "error " + std::string(digits) + ", " + std::string(CodeMeaning(code));
 }
 
 }  // namespace zok

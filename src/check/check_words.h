@@ -1,6 +1,7 @@
 // The pieces of the checker's reports that name files and give commands.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -17,5 +18,8 @@ std::string MendLine(std::string_view how);
 // The bytes of an index line in double quotes, every byte beyond printable
 // ASCII escaped, and a double quote as \".
 std::string Quoted(std::string_view bytes);
+
+// A result code as "error 005, access denied or not a plain file".
+std::string ErrorText(std::uint16_t code);
 
 }  // namespace zok

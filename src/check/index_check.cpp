@@ -148,6 +148,11 @@ IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name) {
   return ReadToTheEnd(io, channel);
 }
 
+IndexCheck CheckIndexStream(Io& io, TextChannel& channel, int fd) {
+  io.ReadDescriptor(channel, fd);
+  return ReadToTheEnd(io, channel);
+}
+
 bool Readable(const IndexCheck& check) { return check.failure == 0; }
 
 bool HasProblems(const IndexCheck& check) {

@@ -81,6 +81,8 @@ std::string ControlCodes(std::string_view line);
 // Reads the named file (a DOS name of any length, as the program binds it)
 // to its end on a closed channel, and leaves the channel closed.
 IndexCheck CheckIndexFile(Io& io, TextChannel& channel, std::string_view name);
+// Reads an open descriptor (standard input) from where it stands; leaves it open.
+IndexCheck CheckIndexStream(Io& io, TextChannel& channel, int fd);
 
 // The file could be opened and read to its end.
 bool Readable(const IndexCheck& check);
@@ -94,9 +96,11 @@ std::string CheckReport(std::string_view name, std::string_view fileForCommands,
                         std::string_view nameProblem);
 std::string CheckFailure(std::string_view name, const IndexCheck& check);
 
-// The zokindex-check command: checks every file named and returns the exit
-// status, 0 without problems, 1 with problems, 2 for a usage error or a file
-// that cannot be read.
-int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err);
+// The zokindex-check command: checks every file and folder named (the
+// current folder without names; - is standard input, in) and returns the
+// exit status, 0 without problems, 1 with problems, 2 when something could
+// not be checked (a usage error, a file that cannot be read, a failed write
+// to out).
+int RunIndexCheck(int argc, const char* const* argv, int in, std::FILE* out, std::FILE* err);
 
 }  // namespace zok

@@ -1,8 +1,14 @@
-#include <memory>
-#include <string>
+#include <sys/stat.h>
 
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "channel/dos_path.h"
 #include "channel/host_system.h"
 #include "check/index_check.h"
+#include "check/index_names.h"
 #include "console/null_terminal.h"
 #include "program/checked_output.h"
 #include "program/command_line.h"
@@ -12,67 +18,162 @@
 namespace zok {
 namespace {
 
-constexpr int UsageError = 2;
+constexpr int Clean = 0;
+constexpr int ProblemsFound = 1;
+constexpr int NotChecked = FailureStatus;
 constexpr std::string_view Program = "zokindex-check";
 
+constexpr std::string_view UsageLine = "zokindex-check [--] [FILE | FOLDER | -]...";
+
 constexpr std::string_view Usage =
-    "Usage: zokindex-check FILE...\n"
+    "Usage: zokindex-check [--] [FILE | FOLDER | -]...\n"
     "       zokindex-check -h | --help | -V | --version\n"
     "\n"
     "Reads each ZOK index file as ZOK SEARCH reads it and reports the number of\n"
     "lines and what the searches cannot use: topic codes that are not 01 to 63,\n"
-    "lines cut at 255 characters, lower-case letters in article references, lone\n"
-    "LF characters, control codes, and bytes after a Ctrl-Z that are never read.\n"
-    "Exit status: 0 no problem, 1 problems found, 2 usage error or unreadable file.\n"
-    "See zokindex-check(1).\n";
+    "a letter or digit in the separator column, lines cut at 255 characters,\n"
+    "lower-case letters in article references, a UTF-8 byte order mark, UTF-8\n"
+    "or Latin-1 text instead of CP437, lone LF characters, control codes, and\n"
+    "bytes after a Ctrl-Z that are never read. Each problem shows the lines and\n"
+    "their text, with the command or the way to mend it.\n"
+    "\n"
+    "A FOLDER (the current one when nothing is named) is looked at as\n"
+    "zoksearch looks at it: the years it finds there, every file it does not\n"
+    "read though its name comes near an index file's (ZOK1990.TXT, zok_1990,\n"
+    "ZOK90, ZOK2001, a directory named ZOK1990), and each index file found.\n"
+    "A FILE whose name zoksearch never reads is said so. - reads standard\n"
+    "input; -- ends the options, so that a name may begin with -.\n"
+    "\n"
+    "Exit status: 0 no problem, 1 problems found, 2 something could not be\n"
+    "checked (a usage error, a file or folder that cannot be read, a failed\n"
+    "write). See zokindex-check(1).\n";
 
-// What is wrong with the arguments, empty when they are all file names.
-std::string UsageFault(int argc, const char* const* argv) {
-  if (argc < 2) return "no index file named";
+// What the arguments name, or what is wrong with them.
+struct Operands {
+  std::vector<std::string> names;  // "-" for standard input
+  std::string fault;               // a usage error; empty if none
+};
+
+Operands ReadOperands(int argc, const char* const* argv) {
+  Operands operands;
+  bool options = true;
   for (int i = 1; i < argc; ++i) {
     const std::string_view argument = argv[i];
-    if (argument.empty()) return "an empty file name";
-    // A file whose name begins with - is named ./-name. The texts are
-    // appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + text.
-    if (argument == "--help" || argument == "--version" || argument == "-h" || argument == "-V")
-      return std::string("'").append(argument).append("' stands alone");
-    if (argument[0] == '-') return std::string("unknown option '").append(Escaped(argument)).append("'");
+    if (options && argument == "--") {
+      options = false;
+      continue;
+    }
+    // The texts are appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + text.
+    if (argument.empty()) {
+      operands.fault = "an empty file name";
+    } else if (options && (argument == "--help" || argument == "--version" || argument == "-h" || argument == "-V")) {
+      operands.fault = std::string("'").append(argument).append("' stands alone");
+    } else if (options && argument[0] == '-' && argument != "-") {
+      operands.fault = std::string("unknown option '").append(Escaped(argument)).append("'");
+    } else {
+      operands.names.emplace_back(argument);
+      continue;
+    }
+    return operands;
   }
-  return {};
+  if (operands.names.empty()) operands.names.emplace_back(".");
+  return operands;
+}
+
+// The checker's channels and the host system behind them. The channel steps
+// need a console; nothing here reads keys or shows a screen.
+struct Checker {
+  Checker(std::FILE* out, std::FILE* errors) : err(errors), out(out) {}
+
+  NullTerminal terminal;
+  Console console{terminal, 7};
+  HostSystem system;
+  Io io{console, system, {}};
+  std::unique_ptr<TextChannel> channel = std::make_unique<TextChannel>();
+  std::FILE* err;
+  CheckedOutput out;
+  int status = Clean;
+
+  void Problems(bool found) {
+    if (found && status == Clean) status = ProblemsFound;
+  }
+  void CannotCheck(std::string_view line) {
+    PutText(err, line);
+    status = NotChecked;
+  }
+};
+
+void CheckStandardInput(Checker& checker, int in) {
+  const IndexCheck check = CheckIndexStream(checker.io, *checker.channel, in);
+  constexpr std::string_view Name = "(standard input)";
+  if (!Readable(check)) return checker.CannotCheck(CheckFailure(Name, check));
+  checker.out.Put(CheckReport(Name, "FILE", check, {}));
+  checker.Problems(HasProblems(check));
+}
+
+// The folder part and the last name of a host path.
+std::pair<std::string, std::string> Split(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  if (slash == std::string::npos) return {".", path};
+  return {slash == 0 ? "/" : path.substr(0, slash), path.substr(slash + 1)};
+}
+
+void CheckFile(Checker& checker, const std::string& name) {
+  const IndexCheck check = CheckIndexFile(checker.io, *checker.channel, name);
+  if (!Readable(check)) return checker.CannotCheck(CheckFailure(name, check));
+  // The name as the system knows it, for the look at it and the commands.
+  const std::string path = HostPath(checker.system, name, NameForm::Bytes, LookUp::PlainFile);
+  const auto [folder, entry] = Split(path);
+  const std::optional<NearMiss> miss = JudgeNamedFile(checker.system, folder, entry);
+  checker.out.Put(CheckReport(name, path, check, miss ? NearMissLines(folder, *miss) : std::string()));
+  checker.Problems(HasProblems(check) || miss.has_value());
+}
+
+void CheckFolder(Checker& checker, const std::string& folder) {
+  const FolderSurvey survey = SurveyFolder(checker.system, checker.io, *checker.channel, folder);
+  if (survey.failure != 0) {
+    IndexCheck failed;
+    failed.failure = survey.failure;
+    return checker.CannotCheck(CheckFailure(folder, failed));
+  }
+  checker.out.Put(SurveyReport(folder, survey));
+  checker.Problems(HasProblems(survey));
+  for (const std::string& entry : survey.found) CheckFile(checker, InFolder(folder, entry));
+}
+
+// The host path of a name that names a folder, as the program looks names
+// up; nothing for any other name.
+std::optional<std::string> FolderPath(System& system, const std::string& name) {
+  std::string path = HostPath(system, name, NameForm::Bytes, LookUp::AnyEntry);
+  struct stat info;
+  if (system.PathStatus(path.c_str(), info) != 0 || !S_ISDIR(info.st_mode)) return std::nullopt;
+  return path;
 }
 
 }  // namespace
 
-int RunIndexCheck(int argc, const char* const* argv, std::FILE* out, std::FILE* err) {
+int RunIndexCheck(int argc, const char* const* argv, int in, std::FILE* out, std::FILE* err) {
   // Every answer but a usage error goes to standard output.
   if (out == nullptr) {
     PutText(err, "zokindex-check: standard output is closed\n");
-    return UsageError;
+    return NotChecked;
   }
   const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
   if (const auto answered = AnswerHelpOrVersion(argc, argv, Program, Usage, version, out, err)) return *answered;
-  if (const std::string fault = UsageFault(argc, argv); !fault.empty())
-    return TellUsageError(err, Program, "zokindex-check FILE...", fault);
-  // The channel steps need a console; nothing here reads keys or shows a
-  // screen.
-  NullTerminal terminal;
-  Console console(terminal, 7);
-  HostSystem system;
-  Io io(console, system, {});
-  const auto channel = std::make_unique<TextChannel>();
-  CheckedOutput checked(out);
-  int status = 0;
-  for (int i = 1; i < argc && !checked.Failed(); ++i) {
-    const IndexCheck check = CheckIndexFile(io, *channel, argv[i]);
-    if (!Readable(check)) {
-      PutText(err, CheckFailure(argv[i], check));
-      status = UsageError;
-      continue;
+  const Operands operands = ReadOperands(argc, argv);
+  if (!operands.fault.empty()) return TellUsageError(err, Program, UsageLine, operands.fault);
+  Checker checker(out, err);
+  for (const std::string& name : operands.names) {
+    if (name == "-") {
+      CheckStandardInput(checker, in);
+    } else if (const std::optional<std::string> folder = FolderPath(checker.system, name)) {
+      CheckFolder(checker, *folder);
+    } else {
+      CheckFile(checker, name);
     }
-    checked.Put(CheckReport(argv[i], check));
-    if (HasProblems(check) && status == 0) status = 1;
+    if (checker.out.Failed()) break;
   }
-  return Delivered(checked, err, Program, status);
+  return Delivered(checker.out, err, Program, checker.status);
 }
 
 }  // namespace zok

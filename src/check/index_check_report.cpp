@@ -1,5 +1,3 @@
-#include <cstdio>
-
 #include "check/index_check.h"
 #include "check/check_words.h"
 #include "text/escaped.h"
@@ -109,10 +107,7 @@ std::string CheckReport(std::string_view name, std::string_view fileForCommands,
 }
 
 std::string CheckFailure(std::string_view name, const IndexCheck& check) {
-  char code[8];
-  std::snprintf(code, sizeof code, "%03u", static_cast<unsigned>(check.failure));
-  return "zokindex-check: " + Escaped(name) + ": cannot be read: error " + code + ", " +
-         std::string(CodeMeaning(check.failure)) + "\n";
+  return "zokindex-check: " + Escaped(name) + ": cannot be read: " + ErrorText(check.failure) + "\n";
 }
 
 }  // namespace zok
