@@ -47,6 +47,7 @@ struct MemoryDisk::Node : std::enable_shared_from_this<Node> {
   int writeError = 0;          // a device's
   int readers = 0;             // a FIFO's open ends
   int writers = 0;
+  nlink_t links = 0;           // the names it has
 
   bool Directory() const { return S_ISDIR(mode); }
   bool File() const { return S_ISREG(mode); }
@@ -128,6 +129,7 @@ std::size_t MemoryDisk::ListingKey(std::string_view name) const {
 
 void MemoryDisk::Insert(Node& directory, std::string name, std::shared_ptr<Node> node) const {
   const std::size_t key = ListingKey(name);
+  ++node->links;
   const auto at = std::find_if(directory.entries.begin(), directory.entries.end(),
                                [&](const Node::Entry& entry) { return entry.key > key; });
   directory.entries.insert(at, {key, std::move(name), std::move(node)});
@@ -451,7 +453,7 @@ int MemoryDisk::StatusOf(const Walk& walk, struct stat& info) const {
   info.st_dev = Device;
   info.st_ino = node.inode;
   info.st_mode = node.mode;
-  info.st_nlink = node.Directory() ? 2 : 1;
+  info.st_nlink = node.Directory() ? 2 : node.links;
   info.st_size = node.File() || node.Link() ? static_cast<off_t>(node.bytes.size()) : 0;
   info.st_blksize = 4096;
   return 0;
@@ -507,10 +509,34 @@ int MemoryDisk::Unlink(const char* path) {
   if (walk.node == nullptr) return -ENOENT;
   if (walk.node->Directory()) return -EISDIR;
   if ((walk.directory->mode & S_IWUSR) == 0) return -EACCES;
-  auto& entries = walk.directory->entries;
-  entries.erase(std::find_if(entries.begin(), entries.end(),
-                             [&](const Node::Entry& entry) { return entry.name == walk.name; }));
+  Remove(*walk.directory, walk.name);
   return 0;
+}
+
+void MemoryDisk::Remove(Node& directory, std::string_view name) const {
+  auto& entries = directory.entries;
+  const auto at =
+      std::find_if(entries.begin(), entries.end(), [&](const Node::Entry& entry) { return entry.name == name; });
+  --at->node->links;
+  entries.erase(at);
+}
+
+bool MemoryDisk::Rename(std::string_view from, std::string_view to) {
+  const Walk source = Resolve(from, false);
+  const Walk target = Resolve(to, false);
+  if (source.error != 0 || source.node == nullptr || source.name.empty() || target.error != 0 ||
+      target.name.empty())
+    return false;
+  if (target.node != nullptr && target.node->Directory()) return false;
+  // Two names of one file: rename does nothing, as on the host.
+  if (target.node == source.node) return true;
+  const std::shared_ptr<Node> node = source.node->shared_from_this();
+  const std::string name(target.name);
+  if (target.node != nullptr) Remove(*target.directory, name);
+  Remove(*source.directory, source.name);
+  if (node->Directory()) node->parent = target.directory;
+  Insert(*target.directory, name, node);
+  return true;
 }
 
 int MemoryDisk::TempFile() { return Allocate(MakeNode(S_IFREG | 0600), O_RDWR); }

@@ -40,6 +40,9 @@ class MemoryDisk : public System {
   bool AddLink(std::string_view path, std::string_view target);
   // A second name of the plain file that existing names (a hard link).
   bool AddHardLink(std::string_view path, std::string_view existing);
+  // Moves an entry to a new name, in place of what that name held, as mv
+  // does; false when either name cannot be reached or to is a directory.
+  bool Rename(std::string_view from, std::string_view to);
 
   // Standard output (descriptor 1) writes to a new plain file at the path.
   bool OpenStandardOutput(std::string_view path);
@@ -103,6 +106,7 @@ class MemoryDisk : public System {
   Node* Step(Node& directory, std::string_view name) const;
   bool Add(std::string_view path, const std::shared_ptr<Node>& node);
   void Insert(Node& directory, std::string name, std::shared_ptr<Node> node) const;
+  void Remove(Node& directory, std::string_view name) const;
   std::shared_ptr<Node> MakeNode(mode_t mode);
   int Allocate(std::shared_ptr<Node> node, int flags);
   int GiveUpWaiting();
