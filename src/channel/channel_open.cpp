@@ -1,4 +1,3 @@
-#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -9,7 +8,11 @@
 namespace zok {
 
 Io::Io(Console& console, System& system, std::string printerPath, NameForm nameForm)
-    : console_(console), system_(system), printerPath_(std::move(printerPath)), nameForm_(nameForm) {}
+    : console_(console),
+      system_(system),
+      printerPath_(std::move(printerPath)),
+      nameForm_(nameForm),
+      kept_(system, nameForm) {}
 
 void Io::BindDevice(TextChannel& channel, std::string_view name, TargetKind kind) {
   channel.name.Assign(name);
@@ -30,65 +33,14 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
   return HostPath(system_, name, nameForm_, operation == Operation::Read ? LookUp::PlainFile : LookUp::AnyEntry);
 }
 
-void Io::KeepFromWriting(std::string_view name) { keptNames_.emplace_back(name); }
-
-// The files kept from writing, each found by its name as a read would find
-// it now.
-std::vector<Io::FileIdentity> Io::KeptFiles() {
-  std::vector<FileIdentity> files;
-  for (const std::string& name : keptNames_) {
-    struct stat found;
-    HostPath(system_, name, nameForm_, LookUp::PlainFile, &found);
-    if (S_ISREG(found.st_mode)) files.push_back({found.st_dev, found.st_ino});
-  }
-  return files;
-}
-
-bool Io::Among(const std::vector<FileIdentity>& files, const struct stat& file) {
-  return std::any_of(files.begin(), files.end(), [&](const FileIdentity& kept) { return kept.Of(file); });
-}
-
-// A file kept from writing is not opened for writing: the path is looked at
-// before the open and the open file after it, so that one linked in between
-// is refused too. The kept files are looked up once an opening: before it,
-// when the path names a file, and that look-up serves after it when the open
-// file is the one looked at. The file that the last opening found not kept
-// needs no look-up: a kept name that came to find it since would find the
-// report itself, not an index file's bytes. Its link count must be as then,
-// so that a new file with its inode number, linked in its place, is looked
-// up. Otherwise the kept files are found after the open, and a file that
-// the open made and a read of a kept name now finds (a name in other
-// capitals than the index file's) is refused and removed again, so that it
-// does not stand in for the index file.
-int Io::OpenHost(const std::string& path, int flags, bool writing, struct stat& info) {
-  struct stat before;
-  const bool existed = writing && system_.PathStatus(path.c_str(), before) == 0;
-  const bool checked = existed && checked_.Of(before) && checkedLinks_ == before.st_nlink;
-  std::vector<FileIdentity> kept;
-  if (existed && !checked) kept = KeptFiles();
-  if (existed && Among(kept, before)) return -EACCES;
-  // Where no entry of the name exists, the file is made here or not at all.
-  struct stat entry;
-  const bool make = (flags & O_CREAT) != 0 && system_.LinkStatus(path.c_str(), entry) == -ENOENT;
-  int fd = system_.Open(path.c_str(), flags | (make ? O_EXCL : 0) | ChannelOpenFlags, NewFileMode);
-  const bool made = make && fd >= 0;
-  // Made by someone else meanwhile.
-  if (make && fd == -EEXIST) fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
+// A file to read: opened as it stands, never made.
+int Io::OpenToRead(const std::string& path, struct stat& info) {
+  const int fd = system_.Open(path.c_str(), O_RDONLY | ChannelOpenFlags, 0);
   if (fd < 0) return fd;
   const int status = system_.Status(fd, info);
-  const bool lookedAt = existed && FileIdentity{before.st_dev, before.st_ino}.Of(info) &&
-                        before.st_nlink == info.st_nlink;
-  if (status == 0 && writing && !lookedAt) kept = KeptFiles();
-  if (status == 0 && !(writing && Among(kept, info))) {
-    if (writing) {
-      checked_ = {info.st_dev, info.st_ino};
-      checkedLinks_ = info.st_nlink;
-    }
-    return fd;
-  }
+  if (status == 0) return fd;
   system_.Close(fd);
-  if (made && status == 0) system_.Unlink(path.c_str());
-  return status < 0 ? status : -EACCES;
+  return status;
 }
 
 bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
@@ -103,7 +55,7 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
 
 bool Io::OpenPath(TextChannel& channel, const std::string& path, int flags, Operation operation) {
   struct stat info;
-  const int fd = OpenHost(path, flags, operation != Operation::Read, info);
+  const int fd = operation == Operation::Read ? OpenToRead(path, info) : kept_.Open(path, flags, info);
   if (fd < 0) {
     FailOn(channel, -fd, ResultCodeFor(-fd, operation, -fd == ENOENT && MissingDirectory(system_, path)));
     return false;
@@ -210,15 +162,7 @@ void Io::CloseChannel(TextChannel& channel) {
 
 void Io::DeleteChannelFile(TextChannel& channel) {
   const std::string path = HostPathOf(channel.name, Operation::Delete);
-  struct stat info;
-  const int status = system_.PathStatus(path.c_str(), info);
-  if (status == 0 && Among(KeptFiles(), info)) {
-    Fail(channel, Code::AccessDenied);
-    return;
-  }
-  // Only a plain file is removed: a device node or FIFO of that name stays.
-  if (status == 0 && !S_ISREG(info.st_mode)) return;
-  const int removed = status < 0 ? status : system_.Unlink(path.c_str());
+  const int removed = kept_.Delete(path);
   if (removed < 0)
     Fail(channel,
          ResultCodeFor(-removed, Operation::Delete, -removed == ENOENT && MissingDirectory(system_, path)));
@@ -252,7 +196,7 @@ void Io::TakeBackSince(TextChannel& channel, WriteMark mark) {
   if (mark.offset >= 0 && fd < 0) {
     // Opened anew by name where the failing step closed it; never a kept file.
     struct stat info;
-    fd = OpenHost(HostPathOf(channel.name, Operation::Write), O_WRONLY, true, info);
+    fd = kept_.Open(HostPathOf(channel.name, Operation::Write), O_WRONLY, info);
   }
   if (fd < 0) return;
   if (mark.offset >= 0) system_.Truncate(fd, mark.offset);

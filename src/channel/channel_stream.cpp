@@ -19,14 +19,11 @@ bool Io::OpenStream(TextChannel& channel, Operation operation) {
     Fail(channel, Code::AccessDenied);
     return false;
   }
-  // Standard output may have been opened on an index file by the shell. The
-  // stream stays the same file, so the first opening looks for all.
-  struct stat info;
-  if (!streamChecked_ && system_.Status(streamFd_, info) == 0 && Among(KeptFiles(), info)) {
+  // Standard output may have been opened on an index file by the shell.
+  if (!kept_.MayWriteStream(streamFd_)) {
     Fail(channel, Code::AccessDenied);
     return false;
   }
-  streamChecked_ = true;
   TakeDescriptor(channel, streamFd_, TargetKind::Stream, operation);
   return true;
 }

@@ -105,11 +105,8 @@ std::string EntryFor(System& system, const std::string& directory, const std::st
   return forms.empty() ? std::string() : forms.front();
 }
 
-std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp,
-                     struct stat* found) {
-  struct stat ignored;
-  struct stat& plainFile = found != nullptr ? *found : ignored;
-  plainFile.st_mode = 0;
+std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp) {
+  struct stat found;  // the path alone is wanted here
   std::string rest = HostForm(dosName, form);
   std::string resolved;
   if (rest.size() >= 2 && rest[1] == ':' && AsciiLetter(rest[0])) {
@@ -127,7 +124,7 @@ std::string HostPath(System& system, std::string_view dosName, NameForm form, Lo
     const bool last = end == rest.size();
     std::string name = rest.substr(start, end - start);
     if (lookingUp && !name.empty() && name != "." && name != "..") {
-      std::string entry = EntryFor(system, resolved, name, last ? lookUp : LookUp::AnyEntry, plainFile);
+      std::string entry = EntryFor(system, resolved, name, last ? lookUp : LookUp::AnyEntry, found);
       if (entry.empty()) {
         lookingUp = false;
       } else {

@@ -21,11 +21,8 @@ enum class NameForm : std::uint8_t { Bytes, Utf8 };
 // tried when the exact one is no plain file.
 enum class LookUp : std::uint8_t { AnyEntry, PlainFile };
 
-// The host path of a DOS name, its existing parts looked up through system;
-// found, where given, gets the status of the plain file a PlainFile lookup
-// found (st_mode 0 when it found none).
-std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp,
-                     struct stat* found = nullptr);
+// The host path of a DOS name, its existing parts looked up through system.
+std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp);
 
 // The entry of a host directory (empty: the current one) that a name
 // stands for: the exact name when it fits the look-up, otherwise the first

@@ -11,6 +11,7 @@
 
 #include "channel/dos_path.h"
 #include "channel/io_result.h"
+#include "channel/kept_files.h"
 #include "channel/system.h"
 #include "channel/text_channel.h"
 #include "console/console.h"
@@ -86,8 +87,9 @@ class Io {
   void CloseChannel(TextChannel& channel);
   void DeleteChannelFile(TextChannel& channel);
   // Names a file that no channel may open for writing or delete (an index
-  // file): such a step fails with access denied, however the file is named.
-  void KeepFromWriting(std::string_view name);
+  // file): such a step fails with access denied, however the file is named
+  // (kept_files.h).
+  void KeepFromWriting(std::string_view name) { kept_.Keep(name); }
   // The end of what a channel open for writing holds, as a step.
   WriteMark MarkEnd(TextChannel& channel);
   // For a stop: closes the channel without passing anything on and cuts its
@@ -153,15 +155,7 @@ class Io {
   bool OpenPath(TextChannel& channel, const std::string& path, int flags, Operation operation);
   void TakeDescriptor(TextChannel& channel, int fd, TargetKind kind, Operation operation);
   std::string HostPathOf(std::string_view name, Operation operation);
-  // A file as the system tells files apart.
-  struct FileIdentity {
-    dev_t device = 0;
-    ino_t inode = 0;
-    bool Of(const struct stat& file) const { return device == file.st_dev && inode == file.st_ino; }
-  };
-  std::vector<FileIdentity> KeptFiles();
-  static bool Among(const std::vector<FileIdentity>& files, const struct stat& file);
-  int OpenHost(const std::string& path, int flags, bool writing, struct stat& info);
+  int OpenToRead(const std::string& path, struct stat& info);
   void PrepareAppend(TextChannel& channel);
   // Records a failed system call; one given up for a stop request ends the
   // program with the Ctrl-Break stop instead.
@@ -189,11 +183,7 @@ class Io {
   System& system_;
   std::string printerPath_;
   NameForm nameForm_;
-  std::vector<std::string> keptNames_;
-  // The file that the last opening for writing found not kept, and its
-  // link count then.
-  FileIdentity checked_;
-  nlink_t checkedLinks_ = 0;
+  KeptFiles kept_;
   std::uint16_t pending_ = 0;
   std::string failedFile_;
   // What the user can do about the pending failure; empty when nothing is said.
@@ -201,7 +191,6 @@ class Io {
   int readError_ = 0;  // the system's error number of a failed read that is pending
   std::string streamName_;  // empty while no stream is attached
   int streamFd_ = -1;
-  bool streamChecked_ = false;  // the stream was found to be no kept file
   StreamForm streamForm_;
   std::vector<TextChannel*> holding_;  // the channels that hold a descriptor of their own
   int streamError_ = 0;

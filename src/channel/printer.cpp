@@ -10,7 +10,7 @@ bool Io::OpenPrinter(TextChannel& printer) {
   // A printer file is opened as a report file is: never an index file.
   struct stat info;
   const int fd = printerPath_.empty() ? system_.TempFile()
-                                      : OpenHost(printerPath_, O_WRONLY | O_CREAT | O_APPEND, true, info);
+                                      : kept_.Open(printerPath_, O_WRONLY | O_CREAT | O_APPEND, info);
   if (fd < 0) {
     FailOn(printer, -fd, Code::WriteFault);
     return false;

@@ -1,0 +1,59 @@
+// The index files, kept from every write of the program. What holds:
+// - Every opening of a file for writing in src/ goes through Open (the report
+//   file, its take-back after a stop, the printer file), every deletion
+//   through Delete, and standard output is checked by MayWriteStream before
+//   it is written; none of them touches a kept file.
+// - A file is kept when a read of one of the kept names finds it: in any
+//   letter case, links followed, hard links alike.
+// - A file that an opening made and that a kept name finds is removed again,
+//   so that it never stands in for an index file (a name in other capitals).
+// - A refusal is -EACCES, access denied, and leaves the file as it was.
+#pragma once
+
+#include <sys/stat.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "channel/dos_path.h"
+#include "channel/system.h"
+
+namespace zok {
+
+class KeptFiles {
+ public:
+  KeptFiles(System& system, NameForm nameForm);
+
+  // Keeps the file that a read of the name finds, from now on.
+  void Keep(std::string_view name);
+  // Opens the host path for writing with flags, unless it is a kept file:
+  // the descriptor, with its status in info, or the negated error number.
+  int Open(const std::string& path, int flags, struct stat& info);
+  // Removes the plain file at the host path unless it is a kept file; a
+  // device node or FIFO of that name stays. 0 or the negated error number.
+  int Delete(const std::string& path);
+  // Whether the open descriptor (standard output) is no kept file.
+  bool MayWriteStream(int fd);
+
+ private:
+  // A file as the system tells files apart.
+  struct Identity {
+    dev_t device = 0;
+    ino_t inode = 0;
+    bool Of(const struct stat& file) const { return device == file.st_dev && inode == file.st_ino; }
+  };
+  // The kept files, each found by its name as a read would find it now.
+  std::vector<Identity> Files();
+  static bool Among(const std::vector<Identity>& files, const struct stat& file);
+
+  System& system_;
+  NameForm nameForm_;
+  std::vector<std::string> names_;
+  // The file that the last opening found not kept, and its link count then.
+  Identity checked_;
+  nlink_t checkedLinks_ = 0;
+  bool streamChecked_ = false;  // the stream was found to be no kept file
+};
+
+}  // namespace zok
