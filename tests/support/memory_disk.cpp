@@ -103,8 +103,9 @@ struct MemoryDisk::Window {
   }
 };
 
-MemoryDisk::MemoryDisk()
-    : pageSize(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))), root_(MakeNode(S_IFDIR | 0755)) {
+// The root is made once every member is, the inode numbers too.
+MemoryDisk::MemoryDisk() : pageSize(static_cast<std::size_t>(::sysconf(_SC_PAGESIZE))) {
+  root_ = MakeNode(S_IFDIR | 0755);
   root_->parent = root_.get();
   auto work = MakeNode(S_IFDIR | 0755);
   work_ = work.get();
@@ -114,10 +115,24 @@ MemoryDisk::MemoryDisk()
 
 MemoryDisk::~MemoryDisk() = default;
 
+// A new file gets the lowest inode number that a file no longer uses, as the
+// host's file systems often give it.
 std::shared_ptr<MemoryDisk::Node> MemoryDisk::MakeNode(mode_t mode) {
-  auto node = std::make_shared<Node>();
+  ino_t inode = nextInode_;
+  const auto lowest = std::min_element(freedInodes_->begin(), freedInodes_->end());
+  if (lowest != freedInodes_->end()) {
+    inode = *lowest;
+    freedInodes_->erase(lowest);
+  } else {
+    ++nextInode_;
+  }
+  const std::weak_ptr<std::vector<ino_t>> freed = freedInodes_;
+  std::shared_ptr<Node> node(new Node, [freed](Node* gone) {
+    if (const auto numbers = freed.lock()) numbers->push_back(gone->inode);
+    delete gone;
+  });
   node->mode = mode;
-  node->inode = nextInode_++;
+  node->inode = inode;
   return node;
 }
 

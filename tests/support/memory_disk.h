@@ -2,8 +2,9 @@
 // character devices and symbolic links, reached by paths as on the host
 // (from the working directory or from the root) and failing with the host's
 // error numbers, for an ordinary user: permissions bind. Plain files can be
-// mapped a window at a time. Nothing reaches the operating system, so a fuzz
-// target or a test can build and throw away a whole folder per input.
+// mapped a window at a time. The inode number of a file that is gone is
+// given to the next new one. Nothing reaches the operating system, so a
+// fuzz target or a test can build and throw away a whole folder per input.
 #pragma once
 
 #include <sys/stat.h>
@@ -121,6 +122,8 @@ class MemoryDisk : public System {
   std::vector<std::unique_ptr<Window>> windows_;
   unsigned salt_ = 0;
   ino_t nextInode_ = 1;
+  // The numbers of files gone: no name and no descriptor holds them.
+  std::shared_ptr<std::vector<ino_t>> freedInodes_ = std::make_shared<std::vector<ino_t>>();
 };
 
 }  // namespace zok::testing
