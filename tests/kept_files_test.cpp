@@ -45,7 +45,9 @@ void Fill(MemoryDisk& disk) {
   disk.AddHardLink("hard.sch", "ZOK1990");
 }
 
-enum class Kind : std::uint8_t { Write, Append, Delete, Print, Stream };
+// TakeBack: the report is appended to past a mark, then taken back to the
+// mark as after a stop; its change is made before the take-back.
+enum class Kind : std::uint8_t { Write, Append, Delete, Print, Stream, TakeBack };
 
 struct Step {
   Kind kind;
@@ -91,7 +93,8 @@ class Rig {
   std::uint16_t Run(const Step& step) {
     if (step.before) step.before(disk);
     hooked_.beforeOpen = nullptr;
-    if (step.during) ChangeAtOpen(HostPath(disk, step.path, NameForm::Bytes, LookUp::AnyEntry), step.during);
+    if (step.during && step.kind != Kind::TakeBack)
+      ChangeAtOpen(HostPath(disk, step.path, NameForm::Bytes, LookUp::AnyEntry), step.during);
     TextChannel& report = context_.state.ReportFile;
     switch (step.kind) {
       case Kind::Write: Written(step.path, [&] { io().OpenForWriting(report); }); break;
@@ -101,6 +104,7 @@ class Rig {
         io().BindChannel(report, step.path);
         io().DeleteChannelFile(report);
         break;
+      case Kind::TakeBack: TakenBack(step); break;
       case Kind::Print:
         io().WriteText(context_.state.Printer, "PRINTED");
         io().EndLine(context_.state.Printer);
@@ -132,6 +136,17 @@ class Rig {
     if (report.mode != ChannelMode::Writing) return;
     io().WriteText(report, "REPORT\r\n");
     io().CloseChannel(report);
+  }
+
+  // More than the channel holds, so that some of it is on the disk.
+  void TakenBack(const Step& step) {
+    TextChannel& report = context_.state.ReportFile;
+    io().BindChannel(report, step.path);
+    io().OpenForAppending(report);
+    const WriteMark mark = io().MarkEnd(report);
+    io().WriteText(report, std::string(ChannelBufferSize + 1, 'x'));
+    step.during(disk);
+    io().TakeBackSince(report, mark);
   }
 
   HookedSystem hooked_{disk};
@@ -250,6 +265,33 @@ const GuardCase Cases[] = {
                   disk.Rename("other.txt", "ZOK1991");
                 }}},
      .indexes = {{"ZOK1991", NewYear1991}}},
+    {.name = "the report renamed onto a kept name",
+     .steps = {{Kind::Write, "report.sch", 0},
+               {Kind::Write, "ZOK1991", Refused,
+                [](MemoryDisk& disk) { disk.Rename("report.sch", "ZOK1991"); }}},
+     .indexes = {{"ZOK1991", "REPORT\r\n"}}},
+    {.name = "a new file under a kept name, with the inode number the report had",
+     .steps = {{Kind::Write, "report.sch", 0},
+               {Kind::Write, "ZOK1991", Refused,
+                [](MemoryDisk& disk) {
+                  disk.Unlink("report.sch");
+                  ReplaceIndex(disk, "ZOK1991");
+                }}},
+     .indexes = {{"ZOK1991", NewYear1991}}},
+    {.name = "a kept name made a link to the report after a pass",
+     .steps = {{Kind::Write, "report.sch", 0},
+               {Kind::Append, "report.sch", Refused,
+                [](MemoryDisk& disk) { SymbolicLink(disk, "ZOK1991", "report.sch"); }}},
+     .indexes = {{"ZOK1991", "REPORT\r\n"}}},
+    {.name = "a report that a kept name finds while it is written is not cut back",
+     .steps = {{Kind::Write, "report.sch", 0},
+               {Kind::TakeBack, "report.sch", 0, nullptr,
+                [](MemoryDisk& disk) { SymbolicLink(disk, "ZOK1991", "report.sch"); }}},
+     .indexes = {{"ZOK1991", "REPORT\r\n" + std::string(ChannelBufferSize, 'x')}}},
+    {.name = "a report taken back is cut to its mark",
+     .steps = {{Kind::Write, "report.sch", 0},
+               {Kind::TakeBack, "report.sch", 0, nullptr, [](MemoryDisk&) {}}},
+     .files = {{"report.sch", "REPORT\r\n"}}},
     {.name = "standard output is an index file",
      .steps = {{Kind::Stream, "", Refused}},
      .setUp =
@@ -262,6 +304,12 @@ const GuardCase Cases[] = {
      .steps = {{Kind::Stream, "", 0}, {Kind::Stream, "", 0}},
      .files = {{"out.txt", "REPORT\r\nREPORT\r\n"}},
      .indexes = {{"ZOK1990", std::nullopt}},
+     .setUp = [](MemoryDisk& disk) { disk.AddFile("ZOK1991", Year1991); },
+     .stream = "out.txt"},
+    {.name = "standard output that a kept name comes to find",
+     .steps = {{Kind::Stream, "", 0},
+               {Kind::Stream, "", Refused, [](MemoryDisk& disk) { HardLink(disk, "ZOK1990", "out.txt"); }}},
+     .indexes = {{"ZOK1990", "REPORT\r\n"}},
      .setUp = [](MemoryDisk& disk) { disk.AddFile("ZOK1991", Year1991); },
      .stream = "out.txt"},
 };

@@ -109,13 +109,7 @@ void Io::ReadDescriptor(TextChannel& channel, int fd) {
   TakeDescriptor(channel, fd, TargetKind::Stream, Operation::Read);
 }
 
-// The file is emptied only once it is known to be no kept file.
-void Io::OpenForWriting(TextChannel& channel) {
-  if (OpenFile(channel, O_WRONLY | O_CREAT, Operation::Write) && channel.kind == TargetKind::DiskFile) {
-    const int emptied = system_.Truncate(channel.fd, 0);
-    if (emptied < 0) Fail(channel, ResultCodeFor(-emptied, Operation::Write));
-  }
-}
+void Io::OpenForWriting(TextChannel& channel) { OpenFile(channel, O_WRONLY | O_CREAT | O_TRUNC, Operation::Write); }
 
 void Io::OpenForAppending(TextChannel& channel) {
   if (OpenFile(channel, O_RDWR, Operation::Write) && channel.kind == TargetKind::DiskFile)
@@ -139,7 +133,7 @@ void Io::PrepareAppend(TextChannel& channel) {
   const void* ctrlZ = std::memchr(tail, CtrlZ, static_cast<std::size_t>(got));
   if (ctrlZ == nullptr) return;
   const long cut = start + (static_cast<const char*>(ctrlZ) - tail);
-  const int truncated = system_.Truncate(channel.fd, cut);
+  const int truncated = kept_.Cut(channel.fd, cut);
   const long moved = truncated < 0 ? truncated : system_.SeekEnd(channel.fd);
   if (moved < 0) Fail(channel, ResultCodeFor(static_cast<int>(-moved), Operation::Write));
 }
@@ -199,7 +193,7 @@ void Io::TakeBackSince(TextChannel& channel, WriteMark mark) {
     fd = kept_.Open(HostPathOf(channel.name, Operation::Write), O_WRONLY, info);
   }
   if (fd < 0) return;
-  if (mark.offset >= 0) system_.Truncate(fd, mark.offset);
+  if (mark.offset >= 0) kept_.Cut(fd, mark.offset);
   system_.Close(fd);
 }
 

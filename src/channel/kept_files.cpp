@@ -8,7 +8,6 @@
 #include "channel/open_flags.h"
 
 namespace zok {
-
 KeptFiles::KeptFiles(System& system, NameForm nameForm) : system_(system), nameForm_(nameForm) {}
 
 void KeptFiles::Keep(std::string_view name) { names_.emplace_back(name); }
@@ -28,21 +27,18 @@ bool KeptFiles::Among(const std::vector<Identity>& files, const struct stat& fil
   return std::any_of(files.begin(), files.end(), [&](const Identity& kept) { return kept.Of(file); });
 }
 
-// The path is looked at before the open and the open file after it, so that
-// one linked in between is refused too. The kept files are looked up once an
-// opening: before it, when the path names a file, and that look-up serves
-// after it when the open file is the one looked at. The file that the last
-// opening found not kept needs no look-up: a kept name that came to find it
-// since would find the report itself, not an index file's bytes. Its link
-// count must be as then, so that a new file with its inode number, linked in
-// its place, is looked up. Otherwise the kept files are found after the
-// open.
+// The path is looked at before the open, so that no kept file is opened
+// for writing at all, and the open file after it, against the kept files as
+// their names find them then, unless it is the file looked at, with the
+// same links: so a link made in between is refused too. The emptying
+// follows the check at once.
 int KeptFiles::Open(const std::string& path, int flags, struct stat& info) {
+  const bool empty = (flags & O_TRUNC) != 0;
+  flags &= ~O_TRUNC;
   struct stat before;
   const bool existed = system_.PathStatus(path.c_str(), before) == 0;
-  const bool checked = existed && checked_.Of(before) && checkedLinks_ == before.st_nlink;
   std::vector<Identity> kept;
-  if (existed && !checked) kept = Files();
+  if (existed) kept = Files();
   if (existed && Among(kept, before)) return -EACCES;
   // Where no entry of the name exists, the file is made here or not at all.
   struct stat entry;
@@ -52,18 +48,25 @@ int KeptFiles::Open(const std::string& path, int flags, struct stat& info) {
   // Made by someone else meanwhile.
   if (make && fd == -EEXIST) fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
-  const int status = system_.Status(fd, info);
-  const bool lookedAt = existed && Identity{before.st_dev, before.st_ino}.Of(info) &&
-                        before.st_nlink == info.st_nlink;
+  int status = system_.Status(fd, info);
+  const bool lookedAt =
+      existed && Identity{before.st_dev, before.st_ino}.Of(info) && before.st_nlink == info.st_nlink;
   if (status == 0 && !lookedAt) kept = Files();
-  if (status == 0 && !Among(kept, info)) {
-    checked_ = {info.st_dev, info.st_ino};
-    checkedLinks_ = info.st_nlink;
-    return fd;
-  }
+  const bool refused = status == 0 && Among(kept, info);
+  if (refused) status = -EACCES;
+  if (status == 0 && empty && S_ISREG(info.st_mode)) status = system_.Truncate(fd, 0);
+  if (status == 0) return fd;
   system_.Close(fd);
-  if (made && status == 0) system_.Unlink(path.c_str());
-  return status < 0 ? status : -EACCES;
+  if (made && refused) system_.Unlink(path.c_str());
+  return status;
+}
+
+int KeptFiles::Cut(int fd, off_t length) {
+  struct stat info;
+  const int status = system_.Status(fd, info);
+  if (status < 0) return status;
+  if (Among(Files(), info)) return -EACCES;
+  return system_.Truncate(fd, length);
 }
 
 int KeptFiles::Delete(const std::string& path) {
@@ -74,13 +77,11 @@ int KeptFiles::Delete(const std::string& path) {
   return status < 0 ? status : system_.Unlink(path.c_str());
 }
 
-// Standard output may have been opened on an index file by the shell. The
-// stream stays the same file, so the first opening looks for all.
+// Standard output may have been opened on an index file by the shell, and a
+// kept name may come to find it at any time.
 bool KeptFiles::MayWriteStream(int fd) {
   struct stat info;
-  if (!streamChecked_ && system_.Status(fd, info) == 0 && Among(Files(), info)) return false;
-  streamChecked_ = true;
-  return true;
+  return system_.Status(fd, info) != 0 || !Among(Files(), info);
 }
 
 }  // namespace zok

@@ -1,10 +1,13 @@
 // The index files, kept from every write of the program. What holds:
 // - Every opening of a file for writing in src/ goes through Open (the report
-//   file, its take-back after a stop, the printer file), every deletion
-//   through Delete, and standard output is checked by MayWriteStream before
-//   it is written; none of them touches a kept file.
-// - A file is kept when a read of one of the kept names finds it: in any
-//   letter case, links followed, hard links alike.
+//   file, its take-back after a stop, the printer file), every emptying or
+//   cut through Open or Cut, every deletion through Delete, and standard
+//   output is checked by MayWriteStream each time it is opened; none of them
+//   touches a kept file.
+// - A file is kept when a read of one of the kept names finds it at the
+//   moment of the step: in any letter case, links followed, hard links
+//   alike. Nothing is remembered from one step to the next, since a name
+//   can come to find another file at any time.
 // - A file that an opening made and that a kept name finds is removed again,
 //   so that it never stands in for an index file (a name in other capitals).
 // - A refusal is -EACCES, access denied, and leaves the file as it was.
@@ -29,7 +32,10 @@ class KeptFiles {
   void Keep(std::string_view name);
   // Opens the host path for writing with flags, unless it is a kept file:
   // the descriptor, with its status in info, or the negated error number.
+  // O_TRUNC empties a plain file once it is known to be no kept file.
   int Open(const std::string& path, int flags, struct stat& info);
+  // Cuts the open file to length unless it is a kept file now.
+  int Cut(int fd, off_t length);
   // Removes the plain file at the host path unless it is a kept file; a
   // device node or FIFO of that name stays. 0 or the negated error number.
   int Delete(const std::string& path);
@@ -50,10 +56,6 @@ class KeptFiles {
   System& system_;
   NameForm nameForm_;
   std::vector<std::string> names_;
-  // The file that the last opening found not kept, and its link count then.
-  Identity checked_;
-  nlink_t checkedLinks_ = 0;
-  bool streamChecked_ = false;  // the stream was found to be no kept file
 };
 
 }  // namespace zok
