@@ -1,7 +1,10 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <filesystem>
 #include <functional>
 #include <optional>
@@ -543,6 +546,29 @@ TEST_F(ChannelTest, ADeviceTakingFewerBytesIsNotFailing) {
   io.EndLine(s.ReportFile);
   io.CloseChannel(s.ReportFile);
   rig.faults.Disarm();
+  EXPECT_EQ(io.LastIOResult(), 0);
+}
+
+// A FIFO appended to is opened for writing alone: when its reader goes, the
+// program is not left reading its own output, and the write fails as a
+// disk that takes no more does. SIGPIPE is ignored, as the screens do.
+TEST_F(ChannelTest, AFifoWhoseReaderGoesIsDiskFull) {
+  struct IgnoredPipeSignal {
+    void (*previous)(int) = std::signal(SIGPIPE, SIG_IGN);
+    ~IgnoredPipeSignal() { std::signal(SIGPIPE, previous); }
+  } ignored;
+  ASSERT_EQ(::mkfifo("report.fifo", 0600), 0);
+  const int reader = ::open("report.fifo", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  io.BindChannel(s.ReportFile, "report.fifo");
+  io.OpenForAppending(s.ReportFile);
+  ASSERT_EQ(io.LastIOResult(), 0);
+  EXPECT_EQ(s.ReportFile.kind, TargetKind::Device);
+  ::close(reader);
+  io.WriteText(s.ReportFile, "RESULT");
+  io.EndLine(s.ReportFile);
+  EXPECT_EQ(io.LastIOResult(), Code::DiskFull);
+  io.CloseChannel(s.ReportFile);
   EXPECT_EQ(io.LastIOResult(), 0);
 }
 

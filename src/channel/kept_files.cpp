@@ -8,6 +8,14 @@
 #include "channel/open_flags.h"
 
 namespace zok {
+namespace {
+
+// Read access is for a plain file's last bytes: a FIFO or device is opened
+// for writing alone.
+int WriteOnly(int flags) { return (flags & ~O_ACCMODE) | O_WRONLY; }
+
+}  // namespace
+
 KeptFiles::KeptFiles(System& system, NameForm nameForm) : system_(system), nameForm_(nameForm) {}
 
 void KeptFiles::Keep(std::string_view name) { names_.emplace_back(name); }
@@ -40,6 +48,7 @@ int KeptFiles::Open(const std::string& path, int flags, struct stat& info) {
   std::vector<Identity> kept;
   if (existed) kept = Files();
   if (existed && Among(kept, before)) return -EACCES;
+  if (existed && !S_ISREG(before.st_mode)) flags = WriteOnly(flags);
   // Where no entry of the name exists, the file is made here or not at all.
   struct stat entry;
   const bool make = (flags & O_CREAT) != 0 && system_.LinkStatus(path.c_str(), entry) == -ENOENT;
@@ -49,6 +58,11 @@ int KeptFiles::Open(const std::string& path, int flags, struct stat& info) {
   if (make && fd == -EEXIST) fd = system_.Open(path.c_str(), flags | ChannelOpenFlags, NewFileMode);
   if (fd < 0) return fd;
   int status = system_.Status(fd, info);
+  if (status == 0 && (flags & O_ACCMODE) == O_RDWR && !S_ISREG(info.st_mode)) {
+    // Made a FIFO or device since it was looked at.
+    system_.Close(fd);
+    return Open(path, WriteOnly(flags) | (empty ? O_TRUNC : 0), info);
+  }
   const bool lookedAt =
       existed && Identity{before.st_dev, before.st_ino}.Of(info) && before.st_nlink == info.st_nlink;
   if (status == 0 && !lookedAt) kept = Files();

@@ -32,7 +32,10 @@ class KeptFiles {
   void Keep(std::string_view name);
   // Opens the host path for writing with flags, unless it is a kept file:
   // the descriptor, with its status in info, or the negated error number.
-  // O_TRUNC empties a plain file once it is known to be no kept file.
+  // O_TRUNC empties a plain file once it is known to be no kept file. O_RDWR
+  // gives read access to a plain file only: anything else is opened for
+  // writing alone, so that the program is never the reader of a FIFO it
+  // writes to, and sees its reader go.
   int Open(const std::string& path, int flags, struct stat& info);
   // Cuts the open file to length unless it is a kept file now.
   int Cut(int fd, off_t length);
