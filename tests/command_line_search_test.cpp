@@ -679,18 +679,29 @@ TEST(IndexCheckCommand, AFullDeviceIsAWriteErrorOfTheChecker) {
   }
 }
 
-TEST(CommandLineSearch, StandardOutputOnAnIndexFileIsRefusedAndTheFileKept) {
+// Every mode that writes to standard output refuses an index file there,
+// as the shell's >> ZOK1990 gives it, and leaves the file as it was.
+TEST(CommandLineSearch, StandardOutputOnAnIndexFileIsRefusedInEveryModeAndTheFileKept) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
   const std::string before = folder.Read("ZOK1990");
-  std::FILE* index = std::fopen("ZOK1990", "a");  // as the shell's >> ZOK1990
-  ASSERT_NE(index, nullptr);
-  std::FILE* err = std::tmpfile();
-  const char* argv[] = {"zoksearch", "-t", "07"};
-  EXPECT_EQ(AnswerCommandLine(3, argv, index, err, false), 2);
-  std::fclose(index);
-  EXPECT_EQ(Collected(err), "zoksearch: run-time error 005: access denied or not a plain file: standard output\n");
-  EXPECT_EQ(folder.Read("ZOK1990"), before);
+  const std::vector<std::vector<const char*>> modes = {
+      {"-t", "07"},         {"-s", "DIPOLE", "-y", "1991"}, {"--lines", "-s", "DIPOLE"},
+      {"--count", "-t", "01"}, {"--files-with-matches", "-t", "01"}, {"--json", "-t", "01"},
+      {"-q", "-t", "01"},   {"--list-years"},               {"--list-years", "-C", "."},
+      {"--list-topics"},    {"--help"},                     {"--version"}};
+  for (const std::vector<const char*>& mode : modes) {
+    SCOPED_TRACE(mode.front());
+    std::vector<const char*> argv = {"zoksearch"};
+    argv.insert(argv.end(), mode.begin(), mode.end());
+    std::FILE* index = std::fopen("ZOK1990", "a");
+    ASSERT_NE(index, nullptr);
+    std::FILE* err = std::tmpfile();
+    EXPECT_EQ(AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), index, err, false), 2);
+    std::fclose(index);
+    EXPECT_EQ(Collected(err), "zoksearch: run-time error 005: access denied or not a plain file: standard output\n");
+    EXPECT_EQ(folder.Read("ZOK1990"), before);
+  }
 }
 
 }  // namespace

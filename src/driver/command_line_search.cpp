@@ -124,6 +124,19 @@ Forms FormsFor(Context& context, const CommandLine& line, CheckedOutput& out) {
   return forms;
 }
 
+// Standard output is attached as the report file and opened as one before
+// any mode writes to it, so that it is never an index file; the result code.
+// A report search attaches it again in the form it writes.
+std::uint16_t OpenStandardOutput(Context& context, std::FILE* out) {
+  TextChannel& report = context.state.ReportFile;
+  std::fflush(out);
+  context.io.AttachStream(StandardOutput, ::fileno(out), {});
+  context.io.BindChannel(report, StandardOutput);
+  context.io.OpenForWriting(report);
+  if (report.mode == ChannelMode::Writing) context.io.CloseChannel(report);
+  return context.io.LastIOResult();
+}
+
 // One search pass over the years, into standard output.
 int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
@@ -182,15 +195,27 @@ int TellNoIndexFiles(const CommandLine& line, std::FILE* err) {
   return line.kind == RunKind::ListYears ? NothingFound : FailureStatus;
 }
 
+bool Searches(const CommandLine& line) {
+  return line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
+}
+
+// Every mode finds the index files first: what it writes to standard
+// output must not go into one of them.
 int Run(Context& context, System& system, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
-  if (line.kind == RunKind::ListTopics) return ListTopics(out, err);
-  if (line.kind != RunKind::ListYears) {
+  if (!line.error.empty()) return TellUsageError(err, line.error);
+  if (Searches(line)) {
     if (const std::string wrong = TakeQuery(s, line); !wrong.empty()) return TellUsageError(err, wrong);
   }
   if (!EnterDirectory(system, line, err)) return FailureStatus;
   StartConsole(context);
   BuildCatalogue(context);
+  if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
+    Tell(err, RunTimeErrorExplanation(refused, StandardOutput));
+    return FailureStatus;
+  }
+  if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return *answered;
+  if (line.kind == RunKind::ListTopics) return ListTopics(out, err);
   if (YearCount(s.YearCatalogue) == 0) return TellNoIndexFiles(line, err);
   if (line.kind == RunKind::ListYears) return ListYears(s, out, err);
   if (const std::string missing = TakeYears(s, line); !missing.empty()) {
@@ -217,9 +242,8 @@ std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FIL
     Tell(err, "standard output is closed");
     return FailureStatus;
   }
-  if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return answered;
   HostSystem system;
-  if (line.kind == RunKind::Screens) {
+  if (line.kind == RunKind::Screens && line.error.empty()) {
     if (!EnterDirectory(system, line, err)) return FailureStatus;
     return std::nullopt;
   }
