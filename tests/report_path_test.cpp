@@ -50,6 +50,32 @@ TEST(ReportPath, AtMostSeventyNineCharactersNameTheFileAsTyped) {
   EXPECT_EQ(session.folder.Read(path), OneYearReport);
 }
 
+// A typed path longer than 80 characters would name another file once cut
+// to 80: it ends the program as a path that cannot be created, before any
+// file is created, emptied or deleted.
+TEST(ReportPath, LongerThanEightyCharactersIsNeverCutIntoAnotherName) {
+  const std::string folder(73, 'a');
+  const struct {
+    const char* name;
+    std::string path;
+  } cases[] = {{"the first 80 characters name a file", folder + "/victim.sch"},
+               {"as long as the entry takes", folder + "/" + std::string(60, 'v')}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = OneYear();
+    std::filesystem::create_directory(session.folder.path() / folder);
+    session.folder.Write(folder + "/victim", "KEEP\r\n");
+    ASSERT_GT(c.path.size(), 80u);
+    const ProgramStop stop = SearchInto(session, c.path);
+    EXPECT_TRUE(StoppedWithRunTimeError(stop, 3));
+    EXPECT_EQ(session.folder.Read(folder + "/victim"), "KEEP\r\n");
+    std::vector<std::string> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(session.folder.path() / folder))
+      entries.push_back(entry.path().filename().string());
+    EXPECT_EQ(entries, std::vector<std::string>{"victim"});
+  }
+}
+
 struct StopCase {
   std::string name;
   std::string path;

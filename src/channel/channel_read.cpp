@@ -194,14 +194,15 @@ std::size_t Io::ReadInto(TextChannel& channel, char* text, std::size_t capacity)
     Fail(channel, Code::NotOpenForReading);
     return 0;
   }
+  channel.passedOver = channel.passedLineFeeds = 0;
   if (channel.kind == TargetKind::Keyboard) {
     const std::string_view line = console_.ReadLine();
     const std::size_t length = line.size() < capacity ? line.size() : capacity;
     std::memcpy(text, line.data(), length);
+    channel.passedOver = line.size() - length;
     return length;
   }
   // Take characters up to a CR or Ctrl-Z, or until the text is full.
-  channel.passedOver = channel.passedLineFeeds = 0;
   std::size_t length = 0;
   while (length < capacity && Fill(channel)) {
     const std::size_t span = SpanInHand(channel, capacity - length);

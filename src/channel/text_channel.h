@@ -55,7 +55,8 @@ struct TextChannel {
   // of a line longer than its text) and how many LFs were in that rest. The
   // searches never look; the index checker reports cut lines and lone LFs
   // from these counts, so that it sees lines exactly as ReadLine splits them
-  // instead of splitting them a second way.
+  // instead of splitting them a second way; the path entry refuses a typed
+  // path that was cut.
   std::size_t passedOver = 0;
   std::size_t passedLineFeeds = 0;
 

@@ -49,6 +49,16 @@ void TestCreation(Context& context) {
   context.io.CheckIO();
 }
 
+// A typed path longer than the destination holds would name another file
+// once cut: it fails as a path that cannot be created, and nothing is
+// created, emptied or deleted.
+void RefuseCutPath(Context& context) {
+  ProgramState& s = context.state;
+  context.io.BindChannel(s.ReportFile, s.Destination);
+  context.io.Fail(s.ReportFile, Code::PathNotFound);
+  context.io.CheckIO();
+}
+
 void ChooseReportFile(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
@@ -60,6 +70,7 @@ void ChooseReportFile(Context& context) {
   io.WritePrompt(s.Monitor, "Path:\\File Name: ");
   io.ReadLine(s.Keyboard, s.Destination);
   io.CheckIO();
+  if (s.Keyboard.passedOver > 0) RefuseCutPath(context);
   if (s.Destination.Empty()) {
     StoreText(s.Destination, DefaultPath);
     ExplainDefaultPath(context);
