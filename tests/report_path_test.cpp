@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/run_time_error_check.h"
@@ -73,6 +74,43 @@ TEST(ReportPath, LongerThanEightyCharactersIsNeverCutIntoAnotherName) {
     for (const auto& entry : std::filesystem::directory_iterator(session.folder.path() / folder))
       entries.push_back(entry.path().filename().string());
     EXPECT_EQ(entries, std::vector<std::string>{"victim"});
+  }
+}
+
+// A report path that is a symbolic link names its target: the target is
+// the report file, made where a dangling link points, and every link stays.
+TEST(ReportPath, ThatIsASymbolicLinkNamesItsTarget) {
+  namespace fs = std::filesystem;
+  // Each link: where it is and what it holds, "@" standing for the folder.
+  const struct {
+    const char* name;
+    std::string typed;
+    std::vector<std::pair<std::string, std::string>> links;
+    std::string target;
+    bool exists;
+  } cases[] = {
+      {"to a file in a folder", "rep.sch", {{"rep.sch", "o/p.txt"}}, "o/p.txt", true},
+      {"typed in other capitals", "REP.SCH", {{"rep.sch", "o/p.txt"}}, "o/p.txt", true},
+      {"dangling", "rep.sch", {{"rep.sch", "o/new.txt"}}, "o/new.txt", false},
+      {"to a link, from its own folder", "rep.sch", {{"rep.sch", "o/rep2.sch"}, {"o/rep2.sch", "p.txt"}},
+       "o/p.txt", true},
+      {"by an absolute path", "rep.sch", {{"rep.sch", "@/o/p.txt"}}, "o/p.txt", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    Session session = OneYear();
+    const fs::path here = session.folder.path();
+    fs::create_directory(here / "o");
+    if (c.exists) session.folder.Write(c.target, "AN OLD FILE\r\n");
+    for (auto [name, target] : c.links) {
+      if (target.front() == '@') target.replace(0, 1, here.string());
+      fs::create_symlink(target, here / name);
+    }
+    const ProgramStop stop = SearchInto(session, c.typed);
+    EXPECT_EQ(stop.exitCode, 0) << stop.message;
+    EXPECT_EQ(session.folder.Read(c.target), OneYearReport);
+    EXPECT_TRUE(fs::is_symlink(here / "rep.sch"));
+    EXPECT_EQ(fs::canonical(here / "rep.sch"), fs::canonical(here / c.target));
   }
 }
 

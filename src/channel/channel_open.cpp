@@ -30,7 +30,8 @@ void Io::BindChannel(TextChannel& channel, std::string_view name) {
 }
 
 std::string Io::HostPathOf(std::string_view name, Operation operation) {
-  return HostPath(system_, name, nameForm_, operation == Operation::Read ? LookUp::PlainFile : LookUp::AnyEntry);
+  if (operation == Operation::Read) return HostPath(system_, name, nameForm_, LookUp::PlainFile);
+  return LinkTarget(system_, HostPath(system_, name, nameForm_, LookUp::AnyEntry));
 }
 
 // A file to read: opened as it stands, never made.

@@ -138,6 +138,21 @@ std::string HostPath(System& system, std::string_view dosName, NameForm form, Lo
   }
 }
 
+std::string LinkTarget(System& system, std::string hostPath) {
+  // As many links as the host follows; past them the open fails as there.
+  constexpr int MostLinks = 40;
+  for (int links = 0; links < MostLinks; ++links) {
+    struct stat entry;
+    std::string target;
+    if (system.LinkStatus(hostPath.c_str(), entry) != 0 || !S_ISLNK(entry.st_mode) ||
+        system.ReadLink(hostPath.c_str(), target) != 0 || target.empty())
+      return hostPath;
+    const std::size_t slash = hostPath.find_last_of('/');
+    hostPath = target.front() == '/' || slash == std::string::npos ? target : hostPath.substr(0, slash + 1) + target;
+  }
+  return hostPath;
+}
+
 bool MissingDirectory(System& system, const std::string& hostPath) {
   const std::size_t slash = hostPath.find_last_of('/');
   if (slash == std::string::npos || slash == 0) return false;

@@ -32,6 +32,12 @@ std::string HostPath(System& system, std::string_view dosName, NameForm form, Lo
 std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp,
                      struct stat& found);
 
+// The file a host path names for writing or deleting: a symbolic link leads
+// to its target, links after links, so that the target is written or
+// removed and the link stays; a dangling link gives where its file would be
+// made. The path itself when it names no link.
+std::string LinkTarget(System& system, std::string hostPath);
+
 // True when the directory that would hold the file does not exist.
 bool MissingDirectory(System& system, const std::string& hostPath);
 

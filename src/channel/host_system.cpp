@@ -101,6 +101,19 @@ int HostSystem::LinkStatus(const char* path, struct stat& info) {
   return static_cast<int>(Result(::lstat(path, &info)));
 }
 
+// The buffer grows until the whole target fits.
+int HostSystem::ReadLink(const char* path, std::string& target) {
+  for (std::size_t size = 256;; size *= 2) {
+    target.resize(size);
+    const long got = Result(static_cast<long>(::readlink(path, target.data(), size)));
+    if (got < 0) return static_cast<int>(got);
+    if (static_cast<std::size_t>(got) < size) {
+      target.resize(static_cast<std::size_t>(got));
+      return 0;
+    }
+  }
+}
+
 int HostSystem::ListDirectory(const char* path, const std::function<void(const char* name)>& each) {
   DIR* listing = ::opendir(path);
   if (listing == nullptr) return -errno;

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <cstddef>
 #include <functional>
+#include <string>
 
 namespace zok {
 
@@ -26,6 +27,8 @@ class System {
   virtual int PathStatus(const char* path, struct stat& info) = 0;
   // The status of the path itself: a symbolic link is not followed.
   virtual int LinkStatus(const char* path, struct stat& info) = 0;
+  // The target a symbolic link holds, as it stands in the link.
+  virtual int ReadLink(const char* path, std::string& target) = 0;
   // Calls each with every entry name of the directory, "." and ".." included.
   virtual int ListDirectory(const char* path, const std::function<void(const char* name)>& each) = 0;
   virtual int Truncate(int fd, off_t length) = 0;

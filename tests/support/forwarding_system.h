@@ -22,6 +22,7 @@ class ForwardingSystem : public System {
   int Status(int fd, struct stat& info) override { return next_.Status(fd, info); }
   int PathStatus(const char* path, struct stat& info) override { return next_.PathStatus(path, info); }
   int LinkStatus(const char* path, struct stat& info) override { return next_.LinkStatus(path, info); }
+  int ReadLink(const char* path, std::string& target) override { return next_.ReadLink(path, target); }
   int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override {
     return next_.ListDirectory(path, each);
   }

@@ -486,6 +486,15 @@ int MemoryDisk::PathStatus(const char* path, struct stat& info) { return StatusO
 
 int MemoryDisk::LinkStatus(const char* path, struct stat& info) { return StatusOf(Resolve(path, false), info); }
 
+int MemoryDisk::ReadLink(const char* path, std::string& target) {
+  const Walk walk = Resolve(path, false);
+  if (walk.error != 0) return -walk.error;
+  if (walk.node == nullptr) return -ENOENT;
+  if (!walk.node->Link()) return -EINVAL;
+  target = walk.node->bytes;
+  return 0;
+}
+
 int MemoryDisk::ListDirectory(const char* path, const std::function<void(const char* name)>& each) {
   const Walk walk = Resolve(path, true);
   if (walk.error != 0) return -walk.error;

@@ -80,6 +80,7 @@ class MemoryDisk : public System {
   int Status(int fd, struct stat& info) override;
   int PathStatus(const char* path, struct stat& info) override;
   int LinkStatus(const char* path, struct stat& info) override;
+  int ReadLink(const char* path, std::string& target) override;
   int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override;
   int Truncate(int fd, off_t length) override;
   long SeekEnd(int fd) override;
