@@ -1,14 +1,16 @@
 #include "console/break_flag.h"
 
-#include <csignal>
+#include <atomic>
 
 namespace zok {
 namespace {
-volatile std::sig_atomic_t breakFlag = 0;
-}
+// Atomic: the searching threads of a command-line search look at it too.
+std::atomic<bool> breakFlag{false};
+static_assert(std::atomic<bool>::is_always_lock_free, "the flag is set in a signal handler");
+}  // namespace
 
-void RequestBreak() { breakFlag = 1; }
-bool BreakRequested() { return breakFlag != 0; }
-void ClearBreak() { breakFlag = 0; }
+void RequestBreak() { breakFlag.store(true); }
+bool BreakRequested() { return breakFlag.load(); }
+void ClearBreak() { breakFlag.store(false); }
 
 }  // namespace zok
