@@ -19,6 +19,7 @@ void BuildCatalogue(Context& context) {
     if (result != Code::FileNotFound && result != Code::PathNotFound) io.KeepFromWriting(name);
     if (result == 0) {
       s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
+      s.IndexBytes[static_cast<std::size_t>(year - 1977)] = s.IndexFile.fileSize;
       io.CloseChannel(s.IndexFile);
       io.CheckIO();
     }

@@ -36,6 +36,9 @@ struct ProgramState {
   // Some reference was reported in this run: a command-line search that
   // found something ends with status 0.
   bool AnyReported = false;
+  // The size of each year's index file, 1977 first, when the catalogue was
+  // made: whether a command-line search is worth spreading over cores.
+  std::array<std::uint64_t, 24> IndexBytes{};
 
   TextChannel Monitor;
   TextChannel Keyboard;
