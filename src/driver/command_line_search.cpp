@@ -16,6 +16,7 @@
 #include "driver/command_line_output.h"
 #include "driver/driver.h"
 #include "driver/steps.h"
+#include "driver/year_pool.h"
 #include "query/query.h"
 #include "query/topic_table.h"
 #include "search/search.h"
@@ -137,8 +138,23 @@ std::uint16_t OpenStandardOutput(Context& context, std::FILE* out) {
   return context.io.LastIOResult();
 }
 
+// The pass over the years: a report that no form rewrites on as many cores
+// as the set is worth.
+void SearchYears(Context& context, System& system, const Forms& forms, std::FILE* err) {
+  ProgramState& s = context.state;
+  const YearEnd yearEnd = [&](const ProgramState& year, std::FILE* to) {
+    if (!Completed(year)) TellLimit(year, to);
+    if (forms.found) forms.found->EndYear(year);
+  };
+  if (const unsigned threads = forms.found ? 1 : ThreadsForYears(s); threads > 1) {
+    SideBySidePass(context, system, threads, yearEnd, err);
+  } else {
+    SearchPass(context, [&] { yearEnd(s, err); });
+  }
+}
+
 // One search pass over the years, into standard output.
-int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE* err) {
+int Search(Context& context, System& system, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
   CheckedOutput checked(out);
   const Forms forms = FormsFor(context, line, checked);
@@ -150,10 +166,7 @@ int Search(Context& context, const CommandLine& line, std::FILE* out, std::FILE*
     s.ToFile = true;
   }
   try {
-    SearchPass(context, [&] {
-      if (!Completed(s)) TellLimit(s, err);
-      if (forms.found) forms.found->EndYear(s);
-    });
+    SearchYears(context, system, forms, err);
   } catch (const FirstFind&) {
     // The index file of the year the search ended in.
     context.io.LetGoOfFiles();
@@ -222,7 +235,7 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
     Tell(err, missing);
     return FailureStatus;
   }
-  return Search(context, line, out, err);
+  return Search(context, system, line, out, err);
 }
 
 }  // namespace
