@@ -28,7 +28,7 @@ namespace {
 
 // What a year has written to the report and not yet handed on is held up to
 // this much; then its thread waits for the year to be written out.
-constexpr std::size_t HeldReportBytes = 256 * 1024;
+constexpr std::size_t HeldReportBytes = 1024 * 1024;
 
 // One year of the pass and what its search gave.
 struct YearSlot {
@@ -209,13 +209,16 @@ struct Searcher {
 };
 
 // The years a thread takes, each as a pass of one year on its context,
-// which starts every year as the program's did.
+// which starts as the program's did. A search sets up what it uses of the
+// state at the start of each year, so the state is copied once, not every
+// year; AnyReported is the year's own.
 void SearchYears(Searcher& searcher, YearBoard& board, const ProgramState& start, const YearEnd& afterEachYear) {
   Context& context = searcher.context;
+  context.state = start;
   while (const std::optional<std::size_t> i = board.Take()) {
     searcher.yearSystem.SearchYear(*i);
-    context.state = start;
     StoreText(context.state.YearQueue, board.Year(*i));
+    context.state.AnyReported = false;
     std::string told;
     std::exception_ptr failure;
     try {
