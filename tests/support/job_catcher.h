@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "support/forwarding_system.h"
+#include "channel/forwarding_system.h"
 
 namespace zok::testing {
 

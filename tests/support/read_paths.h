@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "support/forwarding_system.h"
+#include "channel/forwarding_system.h"
 
 namespace zok::testing {
 

@@ -1,12 +1,13 @@
-// A system that passes every call on, unchanged, to another one. Each test
-// double derives from it and changes only the calls it is about, so that any
-// double stands over the host, over the disk in memory or over another
-// double, and none of them is a host system itself.
+// A system that passes every call on, unchanged, to another one. A system
+// that changes a few calls derives from it (each test double, the system of
+// a searching thread), so that it stands over the host, over the disk in
+// memory or over another such system, and none of them is a host system
+// itself.
 #pragma once
 
 #include "channel/system.h"
 
-namespace zok::testing {
+namespace zok {
 
 class ForwardingSystem : public System {
  public:
@@ -40,11 +41,11 @@ class ForwardingSystem : public System {
   int MappedReadError(const char* data) override { return next_.MappedReadError(data); }
 
  protected:
-  // The system the calls go on to, for calls a double makes of its own.
+  // The system the calls go on to, for calls it makes of its own.
   System& next() { return next_; }
 
  private:
   System& next_;
 };
 
-}  // namespace zok::testing
+}  // namespace zok
