@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "channel/forwarding_system.h"
 #include "console/break_flag.h"
 #include "console/null_terminal.h"
 #include "console/program_stop.h"
@@ -133,40 +134,20 @@ class YearBoard {
 
 // The system of a searching thread: that of the program, but for what the
 // year writes to the stream, which goes into the year's slot.
-class YearSystem final : public System {
+class YearSystem final : public ForwardingSystem {
  public:
-  YearSystem(System& base, YearBoard& board, int streamFd) : base_(base), board_(board), streamFd_(streamFd) {}
+  YearSystem(System& next, YearBoard& board, int streamFd) : ForwardingSystem(next), board_(board), streamFd_(streamFd) {}
   void SearchYear(std::size_t i) { year_ = i; }
 
   long Write(int fd, const void* data, std::size_t size) override {
-    if (fd != streamFd_) return base_.Write(fd, data, size);
+    if (fd != streamFd_) return ForwardingSystem::Write(fd, data, size);
     return board_.Append(year_, static_cast<const char*>(data), size) ? static_cast<long>(size) : -EIO;
   }
-  int Open(const char* path, int flags, mode_t mode) override { return base_.Open(path, flags, mode); }
-  long Read(int fd, void* data, std::size_t size) override { return base_.Read(fd, data, size); }
-  long ReadAt(int fd, void* data, std::size_t size, off_t offset) override {
-    return base_.ReadAt(fd, data, size, offset);
-  }
-  int Close(int fd) override { return base_.Close(fd); }
-  int Status(int fd, struct stat& info) override { return base_.Status(fd, info); }
-  int PathStatus(const char* path, struct stat& info) override { return base_.PathStatus(path, info); }
-  int LinkStatus(const char* path, struct stat& info) override { return base_.LinkStatus(path, info); }
-  int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override {
-    return base_.ListDirectory(path, each);
-  }
-  int Truncate(int fd, off_t length) override { return base_.Truncate(fd, length); }
-  long SeekEnd(int fd) override { return base_.SeekEnd(fd); }
-  int Unlink(const char* path) override { return base_.Unlink(path); }
-  int TempFile() override { return base_.TempFile(); }
-  int Spool(int fd) override { return base_.Spool(fd); }
-  bool SpoolerFound() override { return base_.SpoolerFound(); }
-  int ChangeDirectory(const char* path) override { return base_.ChangeDirectory(path); }
   // Read, not mapped: unmapping a window stops every thread of the process
   // to forget the pages, which costs more than the copy.
   long Map(int, off_t, std::size_t, const char*&) override { return -ENODEV; }
 
  private:
-  System& base_;
   YearBoard& board_;
   int streamFd_;
   std::size_t year_ = 0;
@@ -234,7 +215,11 @@ void SearchYears(Searcher& searcher, YearBoard& board, const ProgramState& start
       failure = std::current_exception();
     }
     board.Finish(*i, std::move(told), context.state.AnyReported, failure);
-    if (failure) return;
+    if (failure) {
+      // The year that ended in a stop may hold its index file still.
+      context.io.LetGoOfFiles();
+      return;
+    }
   }
 }
 
