@@ -86,7 +86,10 @@ std::string SurveyReport(const std::string& folder, const FolderSurvey& survey) 
     text += "no index file (ZOK1977 to ZOK2000)\n";
   } else {
     text += std::to_string(survey.years.size()) + (survey.years.size() == 1 ? " year:" : " years:");
-    for (const int year : survey.years) text += " " + std::to_string(year);
+    for (const int year : survey.years) {
+      text += ' ';  // not " " + year: GCC 12 at -O3 warns falsely (-Wrestrict)
+      text += std::to_string(year);
+    }
     text += "\n";
   }
   if (survey.misses.empty()) return text;

@@ -77,7 +77,10 @@ std::string TakeYears(ProgramState& s, const CommandLine& line) {
   const auto chosen = ChosenYears(line.years, available);
   if (const auto* missing = std::get_if<std::string>(&chosen)) return *missing;
   std::string queue;
-  for (const int year : std::get<std::vector<int>>(chosen)) queue += (queue.empty() ? "" : " ") + std::to_string(year);
+  for (const int year : std::get<std::vector<int>>(chosen)) {
+    if (!queue.empty()) queue += ' ';  // not "" + year: GCC 12 at -O3 warns falsely (-Wrestrict)
+    queue += std::to_string(year);
+  }
   StoreText(s.YearQueue, queue);
   return {};
 }

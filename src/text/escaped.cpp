@@ -45,6 +45,12 @@ std::string EscapedFor(std::string_view text, bool utf8) {
 
 std::string Escaped(std::string_view text, EscapeForm form) { return EscapedFor(text, form == EscapeForm::KeepUtf8); }
 
-std::string Quoted(std::string_view text, bool utf8) { return "'" + EscapedFor(text, utf8) + "'"; }
+// Appended, not "'" + text: GCC 12 at -O3 warns falsely (-Wrestrict) on that.
+std::string Quoted(std::string_view text, bool utf8) {
+  std::string quoted = "'";
+  quoted += EscapedFor(text, utf8);
+  quoted += '\'';
+  return quoted;
+}
 
 }  // namespace zok
