@@ -524,6 +524,59 @@ TEST_F(ChannelTest, WriteFailuresOfADiskFile) {
   }
 }
 
+// The line after a run-time error says what the failed call's error number
+// means; a failure with no call behind it says what its code means.
+TEST_F(ChannelTest, ARunTimeErrorSaysWhatTheSystemSaid) {
+  rig.folder.Write("data.txt", "LINE\r\n");
+  std::filesystem::create_directory(rig.folder.path() / "sub");
+  const auto write = [](Io& io, TextChannel& c) {
+    io.OpenForWriting(c);
+    io.CheckIO();
+    io.WriteText(c, "RESULT");
+    io.EndLine(c);
+    io.CloseChannel(c);  // a disk file passes its bytes on here
+  };
+  const auto read = [](Io& io, TextChannel& c) {
+    io.OpenForReading(c);
+    io.AtEndOfFile(c);
+  };
+  const struct {
+    const char* name;
+    std::optional<Fault> fault;
+    std::function<void(Io&, TextChannel&)> step;
+    const char* explanation;
+  } cases[] = {
+      {"report.txt", Fault{.kind = CallKind::Write, .nth = EveryCall, .error = EPIPE}, write,
+       "run-time error 101: Broken pipe: report.txt"},
+      {"report.txt", Fault{.kind = CallKind::Write, .nth = EveryCall, .error = EFBIG}, write,
+       "run-time error 101: File too large: report.txt"},
+      {"report.txt", Fault{.kind = CallKind::Write, .nth = EveryCall, .error = ENOSPC}, write,
+       "run-time error 101: No space left on device: report.txt"},
+      {"report.txt", Fault{.kind = CallKind::Open, .nth = EveryCall, .error = EACCES}, write,
+       "run-time error 005: Permission denied: report.txt"},
+      {"data.txt", Fault{.kind = CallKind::Read, .nth = EveryCall, .error = EIO}, read,
+       "run-time error 154: Input/output error: data.txt"},
+      {"nodir\\x.txt", std::nullopt, write, "run-time error 003: No such file or directory: nodir\\x.txt"},
+      {"sub", std::nullopt, read, "run-time error 005: Is a directory: sub"},
+      {"report.txt", Fault{.kind = CallKind::Write, .nth = EveryCall, .effect = Effect::ShortWrite}, write,
+       "run-time error 101: disk full: report.txt"},
+      {"report.txt", std::nullopt, [](Io& io, TextChannel& c) { io.CloseChannel(c); },
+       "run-time error 103: channel not open: report.txt"},
+  };
+  for (const auto& c : cases) {
+    io.BindChannel(s.ReportFile, c.name);
+    if (c.fault) rig.faults.Arm(*c.fault);
+    const ProgramStop stop = StopOf([&] {
+      c.step(io, s.ReportFile);
+      io.CheckIO();
+    });
+    rig.faults.Disarm();
+    EXPECT_EQ(stop.explanation, c.explanation) << c.name;
+    io.LastIOResult();
+    io.LetGoOfFiles();
+  }
+}
+
 TEST_F(ChannelTest, FullDeviceFailsAtTheWriteStep) {
   ASSERT_TRUE(std::filesystem::exists("/dev/full"));
   io.BindChannel(s.ReportFile, "/dev/full");

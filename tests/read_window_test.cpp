@@ -249,7 +249,7 @@ TEST(ReadWindows, APageThatCannotBeReadStopsASearchOnTheScreensWithRunTimeError1
   session.keys.Type("  fREPORT.TXT\rt01\r\r");
   const ProgramStop stop = session.Run();
   EXPECT_TRUE(StoppedWithRunTimeError(stop, 154));
-  EXPECT_EQ(stop.explanation, "run-time error 154: read fault: ZOK1990");
+  EXPECT_EQ(stop.explanation, "run-time error 154: Input/output error: ZOK1990");
 }
 
 TEST(ReadWindows, AFileThatGrowsDuringItsReadingIsReadToItsNewSize) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cctype>
+#include <cerrno>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -61,11 +62,23 @@ TEST(ResultCodes, TheManualPageGivesEachCodeWithItsMeaning) {
   EXPECT_EQ(starts, table);
 }
 
-TEST(ResultCodes, AMessageGivesTheCodeItsMeaningAndTheFile) {
-  EXPECT_EQ(RunTimeErrorExplanation(Code::PathNotFound, "c:\\nosuchdir\\out.txt"),
-            "run-time error 003: path not found: c:\\nosuchdir\\out.txt");
-  EXPECT_EQ(RunTimeErrorExplanation(Code::WriteFault, ""), "run-time error 160: write or printer fault");
-  EXPECT_EQ(CodeMeaning(151), "input or output failure");
+TEST(ResultCodes, AMessageGivesTheCodeWhatWentWrongAndTheFile) {
+  const struct {
+    std::uint16_t code;
+    int error;
+    const char* file;
+    const char* explanation;
+  } cases[] = {
+      {Code::DiskFull, EPIPE, "standard output", "run-time error 101: Broken pipe: standard output"},
+      {Code::DiskFull, EFBIG, "REPORT.TXT", "run-time error 101: File too large: REPORT.TXT"},
+      {Code::AccessDenied, EACCES, "c:\\out.txt", "run-time error 005: Permission denied: c:\\out.txt"},
+      {Code::ReadFault, EIO, "ZOK1990", "run-time error 154: Input/output error: ZOK1990"},
+      {Code::PathNotFound, 0, "c:\\nosuchdir\\out.txt", "run-time error 003: path not found: c:\\nosuchdir\\out.txt"},
+      {Code::WriteFault, 0, "", "run-time error 160: write or printer fault"},
+      {151, 0, "x", "run-time error 151: input or output failure: x"},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(RunTimeErrorExplanation(c.code, c.error, c.file), c.explanation) << c.code << " " << c.error;
 }
 
 }  // namespace

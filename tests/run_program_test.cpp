@@ -72,7 +72,7 @@ TEST(RunAndReport, ARunTimeErrorGoesToStandardOutputWithItsCodeAsStatusAndItsMea
   EXPECT_EQ(outcome.status, 3);
   EXPECT_TRUE(terminal.Finished());
   EXPECT_TRUE(IsRunTimeErrorLine(outcome.out, 3));
-  EXPECT_EQ(outcome.err, "zoksearch: run-time error 003: path not found: nodir\\out.sch\n");
+  EXPECT_EQ(outcome.err, "zoksearch: run-time error 003: No such file or directory: nodir\\out.sch\n");
 }
 
 TEST(RunProgram, AScriptThatRunsOutStillGivesTheTerminalBack) {

@@ -58,14 +58,15 @@ bool Io::OpenPath(TextChannel& channel, const std::string& path, int flags, Oper
   struct stat info;
   const int fd = operation == Operation::Read ? OpenToRead(path, info) : kept_.Open(path, flags, info);
   if (fd < 0) {
-    FailOn(channel, -fd, ResultCodeFor(-fd, operation, -fd == ENOENT && MissingDirectory(system_, path)));
+    FailOn(channel, -fd, operation, -fd == ENOENT && MissingDirectory(system_, path));
     return false;
   }
   if (S_ISDIR(info.st_mode) || (operation == Operation::Read && !S_ISREG(info.st_mode))) {
     // Only plain files are read: a directory, FIFO or device of an index
-    // file's name would hang or mislead a search.
+    // file's name would hang or mislead a search. A directory is told as
+    // read(2) tells it; a FIFO or device has no error number to tell.
     system_.Close(fd);
-    Fail(channel, Code::AccessDenied);
+    FailOn(channel, S_ISDIR(info.st_mode) ? EISDIR : 0, Code::AccessDenied);
     return false;
   }
   TakeDescriptor(channel, fd, S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device, operation);
@@ -99,11 +100,11 @@ void Io::ReadDescriptor(TextChannel& channel, int fd) {
   struct stat info;
   const int status = system_.Status(fd, info);
   if (status < 0) {
-    FailOn(channel, -status, ResultCodeFor(-status, Operation::Read));
+    FailOn(channel, -status, Operation::Read);
     return;
   }
   if (S_ISDIR(info.st_mode)) {
-    Fail(channel, Code::AccessDenied);
+    FailOn(channel, EISDIR, Code::AccessDenied);
     return;
   }
   // Read from where it stands, as cat reads its input, and left open.
@@ -121,14 +122,14 @@ void Io::OpenForAppending(TextChannel& channel) {
 void Io::PrepareAppend(TextChannel& channel) {
   const long size = system_.SeekEnd(channel.fd);
   if (size < 0) {
-    Fail(channel, ResultCodeFor(static_cast<int>(-size), Operation::Read));
+    FailOn(channel, static_cast<int>(-size), Operation::Read);
     return;
   }
   const long start = size > static_cast<long>(AppendWindow) ? size - static_cast<long>(AppendWindow) : 0;
   char tail[AppendWindow];
   const long got = system_.ReadAt(channel.fd, tail, static_cast<std::size_t>(size - start), start);
   if (got < 0) {
-    Fail(channel, ResultCodeFor(static_cast<int>(-got), Operation::Read));
+    FailOn(channel, static_cast<int>(-got), Operation::Read);
     return;
   }
   const void* ctrlZ = std::memchr(tail, CtrlZ, static_cast<std::size_t>(got));
@@ -136,7 +137,7 @@ void Io::PrepareAppend(TextChannel& channel) {
   const long cut = start + (static_cast<const char*>(ctrlZ) - tail);
   const int truncated = kept_.Cut(channel.fd, cut);
   const long moved = truncated < 0 ? truncated : system_.SeekEnd(channel.fd);
-  if (moved < 0) Fail(channel, ResultCodeFor(static_cast<int>(-moved), Operation::Write));
+  if (moved < 0) FailOn(channel, static_cast<int>(-moved), Operation::Write);
 }
 
 void Io::CloseChannel(TextChannel& channel) {
@@ -152,22 +153,21 @@ void Io::CloseChannel(TextChannel& channel) {
   const int closed = channel.kind == TargetKind::Stream ? 0 : system_.Close(channel.fd);
   channel.fd = -1;
   Track(channel);
-  if (closed < 0) Fail(channel, ResultCodeFor(-closed, Operation::Close));
+  if (closed < 0) FailOn(channel, -closed, Operation::Close);
 }
 
 void Io::DeleteChannelFile(TextChannel& channel) {
   const std::string path = HostPathOf(channel.name, Operation::Delete);
   const int removed = kept_.Delete(path);
   if (removed < 0)
-    Fail(channel,
-         ResultCodeFor(-removed, Operation::Delete, -removed == ENOENT && MissingDirectory(system_, path)));
+    FailOn(channel, -removed, Operation::Delete, -removed == ENOENT && MissingDirectory(system_, path));
 }
 
 WriteMark Io::MarkEnd(TextChannel& channel) {
   if (channel.mode != ChannelMode::Writing || channel.kind != TargetKind::DiskFile) return {};
   const long end = system_.SeekEnd(channel.fd);
   if (end < 0) {
-    Fail(channel, ResultCodeFor(static_cast<int>(-end), Operation::Read));
+    FailOn(channel, static_cast<int>(-end), Operation::Read);
     return {};
   }
   return {end + static_cast<long>(channel.end)};

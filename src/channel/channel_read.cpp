@@ -88,8 +88,8 @@ bool Io::Fill(TextChannel& channel) {
 // A read of the file failed: its code is pending, and what the system said
 // is kept for ReadFailure.
 void Io::FailReading(const TextChannel& channel, int error) {
-  FailOn(channel, error, ResultCodeFor(error, Operation::Read));
-  readError_ = error;
+  FailOn(channel, error, Operation::Read);
+  readFailed_ = true;
 }
 
 // The bytes in hand from the position that stand before a CR or a Ctrl-Z,

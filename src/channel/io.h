@@ -140,7 +140,8 @@ class Io {
   // When the pending failure is a read of a file that failed, the file and
   // what the system said, as "ZOK1990: Input/output error"; empty otherwise.
   std::string ReadFailure() const;
-  // Records a failure of a step on the channel, and the file it names.
+  // Records a failure of a step on the channel that no system call's error
+  // number is behind, and the file it names.
   void Fail(const TextChannel& channel, std::uint16_t code);
   void CheckIO(StepLocation where = StepLocation::Here());
   [[noreturn]] void StopProgram(int exitCode);
@@ -157,9 +158,11 @@ class Io {
   std::string HostPathOf(std::string_view name, Operation operation);
   int OpenToRead(const std::string& path, struct stat& info);
   void PrepareAppend(TextChannel& channel);
-  // Records a failed system call; one given up for a stop request ends the
-  // program with the Ctrl-Break stop instead.
+  // Records a failed system call and its error number; one given up for a
+  // stop request ends the program with the Ctrl-Break stop instead.
   void FailOn(const TextChannel& channel, int error, std::uint16_t code);
+  // The same with the code that the error number of the operation gives.
+  void FailOn(const TextChannel& channel, int error, Operation operation, bool missingDirectory = false);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
   bool Fill(TextChannel& channel);
   void FailReading(const TextChannel& channel, int error);
@@ -188,7 +191,8 @@ class Io {
   std::string failedFile_;
   // What the user can do about the pending failure; empty when nothing is said.
   std::string_view remedy_;
-  int readError_ = 0;  // the system's error number of a failed read that is pending
+  int error_ = 0;  // the system's error number behind the pending failure, 0 when none
+  bool readFailed_ = false;  // the pending failure is a failed read of a file
   std::string streamName_;  // empty while no stream is attached
   int streamFd_ = -1;
   StreamForm streamForm_;

@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdio>
+#include <cstring>
 
 namespace zok {
 
@@ -12,10 +13,11 @@ std::string_view CodeMeaning(std::uint16_t code) {
   return "input or output failure";
 }
 
-std::string RunTimeErrorExplanation(std::uint16_t code, std::string_view file) {
+std::string RunTimeErrorExplanation(std::uint16_t code, int error, std::string_view file) {
   char number[8];
   std::snprintf(number, sizeof number, "%03u", static_cast<unsigned>(code));
-  std::string text = "run-time error " + std::string(number) + ": " + std::string(CodeMeaning(code));
+  const std::string_view meaning = error != 0 ? std::string_view(std::strerror(error)) : CodeMeaning(code);
+  std::string text = "run-time error " + std::string(number) + ": " + std::string(meaning);
   if (!file.empty()) text += ": " + std::string(file);
   return text;
 }

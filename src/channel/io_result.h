@@ -54,9 +54,12 @@ inline constexpr std::array<ResultMeaning, 13> ResultMeanings = {{
 // "input or output failure".
 std::string_view CodeMeaning(std::uint16_t code);
 
-// The code as three digits, its meaning and the file it happened on, as
-// "run-time error 003: path not found: c:\nosuchdir\out.txt".
-std::string RunTimeErrorExplanation(std::uint16_t code, std::string_view file);
+// The code as three digits, what went wrong and the file it happened on, as
+// "run-time error 101: Broken pipe: standard output". What went wrong is what
+// the system's error number means where a failed call gave one, and the
+// code's meaning where none did, as in
+// "run-time error 103: channel not open: REPORT.TXT".
+std::string RunTimeErrorExplanation(std::uint16_t code, int error, std::string_view file);
 
 // Maps an operating-system error number of one operation to a result code.
 // missingDirectory tells a missing file from a missing directory on its path.

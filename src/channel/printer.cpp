@@ -42,7 +42,7 @@ void Io::EndPrinterJob(TextChannel& printer) {
   if (spooled < 0) {
     FailOn(printer, -spooled, Code::WriteFault);
   } else if (closed < 0) {
-    Fail(printer, Code::WriteFault);
+    FailOn(printer, -closed, Code::WriteFault);
   }
 }
 

@@ -23,7 +23,8 @@ unsigned FileNumber(const char* path) {
 void Io::Fail(const TextChannel& channel, std::uint16_t code) {
   pending_ = code;
   remedy_ = {};
-  readError_ = 0;
+  error_ = 0;
+  readFailed_ = false;
   if (channel.kind != TargetKind::Printer) {
     failedFile_ = channel.name.View();
   } else {
@@ -34,7 +35,8 @@ void Io::Fail(const TextChannel& channel, std::uint16_t code) {
 std::uint16_t Io::LastIOResult() {
   const std::uint16_t code = pending_;
   pending_ = 0;
-  readError_ = 0;
+  error_ = 0;
+  readFailed_ = false;
   failedFile_.clear();
   remedy_ = {};
   return code;
@@ -43,10 +45,15 @@ std::uint16_t Io::LastIOResult() {
 void Io::FailOn(const TextChannel& channel, int error, std::uint16_t code) {
   if (error == EINTR) console_.ActOnBreak();
   Fail(channel, code);
+  error_ = error;
+}
+
+void Io::FailOn(const TextChannel& channel, int error, Operation operation, bool missingDirectory) {
+  FailOn(channel, error, ResultCodeFor(error, operation, missingDirectory));
 }
 
 std::string Io::ReadFailure() const {
-  return readError_ == 0 ? std::string() : failedFile_ + ": " + std::strerror(readError_);
+  return readFailed_ ? failedFile_ + ": " + std::strerror(error_) : std::string();
 }
 
 void Io::CheckIO(StepLocation where) {
@@ -72,7 +79,7 @@ void Io::LetGoOfFiles() {
 }
 
 void Io::RunTimeError(std::uint16_t code, StepLocation where) {
-  std::string explanation = RunTimeErrorExplanation(code, failedFile_);
+  std::string explanation = RunTimeErrorExplanation(code, error_, failedFile_);
   if (!remedy_.empty()) explanation += "; " + std::string(remedy_);
   throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where), std::move(explanation)};
 }

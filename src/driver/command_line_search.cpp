@@ -227,7 +227,8 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   StartConsole(context);
   BuildCatalogue(context);
   if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
-    Tell(err, RunTimeErrorExplanation(refused, StandardOutput));
+    // The stream opens with no system call, so no error number is behind it.
+    Tell(err, RunTimeErrorExplanation(refused, 0, StandardOutput));
     return FailureStatus;
   }
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return *answered;

@@ -393,7 +393,7 @@ TEST_F(Roads, AReportPathInAMissingDirectoryEndsWithRuntimeError003AfterTheLastS
   EXPECT_TRUE(testing::IsRunTimeErrorLine(shown[7], 3, testing::LineEnd::None));
   // What it means, on standard error once the terminal is back.
   ASSERT_GE(shown.size(), 10u);
-  EXPECT_EQ(shown[8], "zoksearch: run-time error 003: path not found: nodir/x.txt");
+  EXPECT_EQ(shown[8], "zoksearch: run-time error 003: No such file or directory: nodir/x.txt");
   EXPECT_EQ(shown[9], "status=3");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "nodir"));
   ExpectTerminalGivenBack(*tmux_, dir_);
@@ -407,16 +407,21 @@ TEST_F(Roads, AnUnreachablePrinterEndsWithRuntimeError160AtTheAnswer) {
   Key("p");
   ASSERT_TRUE(tmux_->WaitForText("status=")) << tmux_->Screen();
   const Rows shown = tmux_->Rows();
-  ASSERT_GE(shown.size(), 6u) << tmux_->Screen();
+  ASSERT_GE(shown.size(), 7u) << tmux_->Screen();
   // The last screen up to its cursor, on the row below the question.
   EXPECT_EQ(shown[0], std::string(DestinationQuestion));
   EXPECT_EQ(shown[1], "");
   EXPECT_TRUE(testing::IsRunTimeErrorLine(shown[2], 160, testing::LineEnd::None));
-  // The explanation is wider than the terminal: it takes two rows.
-  EXPECT_EQ(shown[3] + shown[4],
-            "zoksearch: run-time error 160: write or printer fault: nodir/printer.out; set ZOK_PRINTER to a "
-            "file or device that can be written, or unset it to print with lp");
-  EXPECT_EQ(shown[5], "status=160");
+  // The explanation is wider than the terminal: it takes three rows, each
+  // full but the last (the screen drops a row's trailing blanks).
+  const auto full = [](std::string row) {
+    row.resize(80, ' ');
+    return row;
+  };
+  EXPECT_EQ(full(shown[3]) + full(shown[4]) + shown[5],
+            "zoksearch: run-time error 160: No such file or directory: nodir/printer.out; set ZOK_PRINTER to "
+            "a file or device that can be written, or unset it to print with lp");
+  EXPECT_EQ(shown[6], "status=160");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "nodir"));
   ExpectTerminalGivenBack(*tmux_, dir_);
 }
