@@ -75,6 +75,8 @@ foreach(program zoksearch zokindex-check)
   install(FILES ${PROJECT_SOURCE_DIR}/completion/zoksearch.bash
           DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions RENAME ${program})
 endforeach()
+# The zsh completion of both programs, where Debian's zsh looks.
+install(FILES ${PROJECT_SOURCE_DIR}/completion/_zoksearch DESTINATION ${CMAKE_INSTALL_DATADIR}/zsh/vendor-completions)
 
 set(CPACK_PACKAGE_NAME zoksearch)
 set(CPACK_PACKAGE_VERSION ${ZOK_VERSION})

@@ -1,11 +1,14 @@
-// The bash completion of both programs, loaded into bash with
+// The completion of both programs: the bash one loaded into bash with
 // bash-completion as an interactive shell loads it, the completion
-// function called as bash calls it on a Tab.
+// function called as bash calls it on a Tab; the zsh one found by compinit
+// in an interactive zsh on a terminal of its own, and a Tab typed there.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -16,6 +19,9 @@ namespace zok::terminal_test {
 namespace {
 
 constexpr const char* BashCompletion = "/usr/share/bash-completion/bash_completion";
+constexpr const char* Zsh = "/usr/bin/zsh";
+
+std::string CompletionDir() { return std::string(ZOK_SAMPLES_DIR) + "/../completion"; }
 
 // Single quotes for the shell.
 std::string ShellQuoted(const std::string& text) {
@@ -24,37 +30,47 @@ std::string ShellQuoted(const std::string& text) {
   return quoted + "'";
 }
 
+// What a shell command writes to standard output.
+std::string Output(const std::string& command) {
+  std::FILE* shell = ::popen(command.c_str(), "r");
+  std::string output;
+  std::array<char, 4096> block;
+  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), shell)) > 0;)
+    output.append(block.data(), got);
+  ::pclose(shell);
+  return output;
+}
+
 // What the completion offers for the words of a line, the last one being
 // completed: the candidates, each between brackets.
 std::string Complete(const std::filesystem::path& folder, const std::vector<std::string>& words) {
   std::string line;
   for (const std::string& word : words) line += (line.empty() ? "" : " ") + ShellQuoted(word);
   const std::string program = std::filesystem::path(ProgramPath()).parent_path().string();
-  const std::string script = "source " + std::string(BashCompletion) + "; source " +
-                             ShellQuoted(std::string(ZOK_SAMPLES_DIR) + "/../completion/zoksearch.bash") +
+  const std::string script = "source " + std::string(BashCompletion) + "; source " + ShellQuoted(CompletionDir() + "/zoksearch.bash") +
                              "; PATH=" + ShellQuoted(program) + ":$PATH; cd " + ShellQuoted(folder.string()) +
                              "; COMP_WORDS=(" + line + "); COMP_CWORD=$((${#COMP_WORDS[@]} - 1));"
                              " COMP_LINE=\"${COMP_WORDS[*]}\"; COMP_POINT=${#COMP_LINE};"
                              " f=$(complete -p ${COMP_WORDS[0]} | sed 's/.*-F \\([^ ]*\\) .*/\\1/');"
                              " $f ${COMP_WORDS[0]} \"${COMP_WORDS[-1]}\" \"${COMP_WORDS[-2]}\" 2>/dev/null;"
                              " printf '[%s]' \"${COMPREPLY[@]}\"";
-  std::FILE* shell = ::popen(("bash --norc --noprofile -c " + ShellQuoted(script)).c_str(), "r");
-  std::string offered;
-  std::array<char, 4096> block;
-  for (std::size_t got; (got = std::fread(block.data(), 1, block.size(), shell)) > 0;)
-    offered.append(block.data(), got);
-  ::pclose(shell);
-  return offered;
+  return Output("bash --norc --noprofile -c " + ShellQuoted(script));
 }
 
-TEST(Completion, OffersOptionsTopicsYearsOfTheFolderAndFiles) {
-  if (!std::filesystem::exists(BashCompletion)) GTEST_SKIP() << "bash-completion is not installed";
-  ProgramDir dir{std::span<const std::string_view>()};
+// Index files in two letter cases, a file that only starts like one, and a
+// folder with an index file of its own.
+void WriteFolder(ProgramDir& dir) {
   dir.Write("ZOK1990", "01 A DIPOLE\r\n");
   dir.Write("zok1995", "01 A DIPOLE\r\n");
   dir.Write("ZOK1999.BAK", "");
   std::filesystem::create_directory(dir.path() / "SUB");
   dir.Write("SUB/ZOK1983", "01 A DIPOLE\r\n");
+}
+
+TEST(Completion, OffersOptionsTopicsYearsOfTheFolderAndFiles) {
+  if (!std::filesystem::exists(BashCompletion)) GTEST_SKIP() << "bash-completion is not installed";
+  ProgramDir dir{std::span<const std::string_view>()};
+  WriteFolder(dir);
   struct Case {
     std::vector<std::string> words;
     std::string offered;
@@ -84,6 +100,61 @@ TEST(Completion, OffersOptionsTopicsYearsOfTheFolderAndFiles) {
     SCOPED_TRACE(shown);
     EXPECT_EQ(Complete(dir.path(), c.words), c.offered);
   }
+}
+
+// What a Tab at the end of the line offers in an interactive zsh, the
+// candidates sorted, each between brackets. The shell runs on a terminal
+// of zpty's; every candidate the completion adds is written to a file, and
+// the line is given up once the Tab is done.
+std::string CompleteInZsh(const std::filesystem::path& folder, const std::string& line) {
+  const std::filesystem::path added = folder / "zsh-candidates";
+  std::filesystem::remove(added);
+  const std::string program = std::filesystem::path(ProgramPath()).parent_path().string();
+  // Each command for the inner shell, quoted for the outer one; a marker
+  // is written split, so that the echo of its command does not match it.
+  const std::string setup = "PS1='%% '; PATH=" + ShellQuoted(program) + ":$PATH; fpath=(" +
+                            ShellQuoted(CompletionDir()) + " $fpath); autoload -U compinit; compinit -u -D; " +
+                            "compadd() { local -a hits; builtin compadd -A hits \"$@\"; print -rl -- $hits >> " +
+                            ShellQuoted(added.string()) + "; builtin compadd \"$@\"; }; cd " +
+                            ShellQuoted(folder.string()) + "; print -r -- READ''Y";
+  const std::string script = "zmodload zsh/zpty; zpty z zsh -f -i; zpty -w z " + ShellQuoted(setup) +
+                             "; zpty -r z out '*READY*'; zpty -w -n z " + ShellQuoted(line) +
+                             "$'\\t'; zpty -w -n z $'\\C-g\\C-u'; zpty -w z 'print -r -- DO''NE';"
+                             " zpty -r z out '*DONE*'; zpty -d z";
+  Output(std::string(Zsh) + " -f -c " + ShellQuoted(script) + " >/dev/null 2>&1");
+  std::ifstream in(added);
+  std::set<std::string> candidates;
+  for (std::string candidate; std::getline(in, candidate);) {
+    if (!candidate.empty()) candidates.insert(candidate);
+  }
+  std::string offered;
+  for (const std::string& candidate : candidates) offered += "[" + candidate + "]";
+  return offered;
+}
+
+TEST(Completion, InZshOffersOptionsTopicsYearsOfTheFolderAndFiles) {
+  if (!std::filesystem::exists(Zsh)) GTEST_SKIP() << "zsh is not installed";
+  ProgramDir dir{std::span<const std::string_view>()};
+  WriteFolder(dir);
+  const struct {
+    std::string line;
+    std::string offered;
+  } cases[] = {
+      {"zoksearch --li", "[--lines][--list-topics][--list-years]"},
+      {"zoksearch --files", "[--files-with-matches]"},
+      {"zoksearch -t 6", "[60][61][62][63]"},
+      {"zoksearch --topic 01", "[01]"},
+      {"zoksearch -y ", "[1990][1995][ALL]"},
+      {"zoksearch -y 1990,19", "[1990][1995]"},
+      {"zoksearch -C SUB -s a -y ", "[1983][ALL]"},
+      {"zoksearch --directory=SUB -y 19", "[1983]"},
+      {"zoksearch -C S", "[SUB]"},
+      {"zoksearch --color=a", "[always][auto]"},
+      {"zoksearch --encoding=", "[cp437][utf8]"},
+      {"zokindex-check --v", "[--version]"},
+      {"zokindex-check zok1", "[zok1995]"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(CompleteInZsh(dir.path(), c.line), c.offered) << c.line;
 }
 
 }  // namespace
