@@ -675,6 +675,40 @@ TEST(IndexCheckCommand, AFailedWriteToStandardOutputEndsTheCheckWithStatus2) {
   }
 }
 
+// Standard output appended to a file the run would read: nothing is
+// checked and nothing written, so the index file stays as it was.
+TEST(IndexCheckCommand, AFileThatIsAlsoTheStandardOutputIsNeverWrittenInto) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", "01 CLEAN\r\n");
+  std::filesystem::create_directory(folder.path() / "data");
+  folder.Write("data/ZOK1991", "01 CLEAN\r\n");
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* output;  // the file standard output appends to
+    const char* named;   // the name the refusal gives, or nothing: checked as usual
+  };
+  const Case cases[] = {
+      {{"ZOK1990"}, "ZOK1990", "ZOK1990"},
+      {{"zok1990"}, "ZOK1990", "zok1990"},
+      {{}, "ZOK1990", "ZOK1990"},
+      {{"ZOK1990", "data"}, "data/ZOK1991", "data/ZOK1991"},
+      {{"ZOK1990", "data"}, "report.txt", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.output);
+    const std::string before = folder.Exists(c.output) ? folder.Read(c.output) : "";
+    const CommandRun run = RunCommand(c.arguments, "", std::fopen(c.output, "a+"));
+    if (c.named == nullptr) {
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_NE(run.out.find("ZOK1990: 1 line, no problems\n"), std::string::npos) << run.out;
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zokindex-check: " + std::string(c.named) + ": is also the standard output, nothing checked\n");
+    EXPECT_EQ(run.out, before);
+  }
+}
+
 TEST(IndexCheckCommand, HelpAndVersionGoToStandardOutput) {
   const CommandRun help = RunCommand({"--help"});
   EXPECT_EQ(help.status, 0);

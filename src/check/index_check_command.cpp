@@ -150,6 +150,32 @@ std::optional<std::string> FolderPath(System& system, const std::string& name) {
   return path;
 }
 
+// The name among these whose file is standard output itself: checking it
+// would write the report into the file being read.
+std::optional<std::string> OutputAmongInputs(Checker& checker, const std::vector<std::string>& names, int in) {
+  struct stat output;
+  if (checker.system.Status(fileno(checker.out.stream()), output) != 0 || !S_ISREG(output.st_mode))
+    return std::nullopt;
+  const auto isOutput = [&output](int status, const struct stat& info) {
+    return status == 0 && info.st_dev == output.st_dev && info.st_ino == output.st_ino;
+  };
+  struct stat info;
+  const auto named = [&](const std::string& path) {
+    return isOutput(checker.system.PathStatus(path.c_str(), info), info);
+  };
+  for (const std::string& name : names) {
+    if (name == "-") {
+      if (isOutput(checker.system.Status(in, info), info)) return "(standard input)";
+    } else if (const std::optional<std::string> folder = FolderPath(checker.system, name)) {
+      for (const std::string& entry : SurveyFolder(checker.system, checker.io, *checker.channel, *folder).found)
+        if (named(InFolder(*folder, entry))) return InFolder(*folder, entry);
+    } else if (named(HostPath(checker.system, name, NameForm::Bytes, LookUp::PlainFile))) {
+      return name;
+    }
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 int RunIndexCheck(int argc, const char* const* argv, int in, std::FILE* out, std::FILE* err) {
@@ -163,6 +189,10 @@ int RunIndexCheck(int argc, const char* const* argv, int in, std::FILE* out, std
   const Operands operands = ReadOperands(argc, argv);
   if (!operands.fault.empty()) return TellUsageError(err, Program, UsageLine, operands.fault);
   Checker checker(out, err);
+  if (const std::optional<std::string> same = OutputAmongInputs(checker, operands.names, in)) {
+    PutText(err, "zokindex-check: " + Escaped(*same) + ": is also the standard output, nothing checked\n");
+    return NotChecked;
+  }
   for (const std::string& name : operands.names) {
     if (name == "-") {
       CheckStandardInput(checker, in);
