@@ -182,8 +182,12 @@ class MemoryStream {
 // index files are plain and a year writes only to its slot, so the default
 // settings serve.
 struct Searcher {
-  Searcher(System& system, YearBoard& board, int streamFd)
-      : yearSystem(system, board, streamFd), context(terminal, yearSystem, Settings{}) {}
+  Searcher(System& system, YearBoard& board, int streamFd, std::string_view stream)
+      : yearSystem(system, board, streamFd), context(terminal, yearSystem, Settings{}) {
+    // The year's bytes are taken as the channel holds them; the program's
+    // own stream gives them their form.
+    context.io.AttachStream(stream, streamFd, StreamForm{});
+  }
   NullTerminal terminal;
   YearSystem yearSystem;
   Context context;
@@ -220,6 +224,20 @@ void SearchYears(Searcher& searcher, YearBoard& board, const ProgramState& start
       context.io.LetGoOfFiles();
       return;
     }
+  }
+}
+
+// A searching thread: it makes its own searcher, so that the threads make
+// theirs side by side, on their own stacks.
+void SearchOnThread(System& system, YearBoard& board, int streamFd, const ProgramState& start,
+                    const YearEnd& afterEachYear) {
+  try {
+    Searcher searcher(system, board, streamFd, start.Destination.View());
+    SearchYears(searcher, board, start, afterEachYear);
+  } catch (...) {
+    // A thread that cannot search ends the pass at the next year, as a
+    // year that failed would.
+    if (const std::optional<std::size_t> i = board.Take()) board.Finish(*i, {}, false, std::current_exception());
   }
 }
 
@@ -283,16 +301,10 @@ void WriteYear(Context& context, YearBoard& board, std::size_t i, std::FILE* err
 // stopped when it returns.
 void SearchAndWrite(Context& context, System& system, YearBoard& board, const ProgramState& start, int streamFd,
                     unsigned threads, const YearEnd& afterEachYear, std::FILE* err) {
-  std::vector<std::unique_ptr<Searcher>> made;
-  for (std::size_t k = 0; k < std::min<std::size_t>(threads, board.Count()); ++k) {
-    made.push_back(std::make_unique<Searcher>(system, board, streamFd));
-    // The year's bytes are taken as the channel holds them; the program's
-    // own stream gives them their form.
-    made.back()->context.io.AttachStream(start.Destination.View(), streamFd, StreamForm{});
-  }
   Searchers searchers(board);
-  for (const auto& searcher : made)
-    searchers.Start(SearchYears, std::ref(*searcher), std::ref(board), std::cref(start), std::cref(afterEachYear));
+  for (std::size_t k = 0; k < std::min<std::size_t>(threads, board.Count()); ++k)
+    searchers.Start(SearchOnThread, std::ref(system), std::ref(board), streamFd, std::cref(start),
+                    std::cref(afterEachYear));
   for (std::size_t i = 0; i < board.Count(); ++i) WriteYear(context, board, i, err);
 }
 
