@@ -189,6 +189,7 @@ TEST_F(SideBySidePassTest, GivesTheBytesAndOrderOfTheSequentialPass) {
   const Case cases[] = {
       {"rare string", {false, "MOONBOUNCE"}, "", "", -1},
       {"string past the limit in some years", {false, "ANTENNA"}, "", "", -1},
+      {"string past the limit at the start of every year", {false, "ARTICLE"}, "", "", -1},
       {"topic, a Ctrl-Z in 1993", {true, "07"}, "", "", -1},
       {"string not found", {false, "NOWHERE"}, "", "", -1},
       {"a year that cannot be read", {true, "07"}, "ZOK1994", "", 154},

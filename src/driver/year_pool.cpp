@@ -93,6 +93,12 @@ class YearBoard {
   }
   YearSlot& Slot(std::size_t i) { return slots_[i]; }
 
+  // Year i is not over and a year still waits for a thread to take it.
+  bool WantsHands(std::size_t i) {
+    const std::lock_guard lock(mutex_);
+    return !slots_[i].done && next_ < slots_.size() && !Unwanted(next_);
+  }
+
   void Written(std::size_t i) {
     const std::lock_guard lock(mutex_);
     written_ = i + 1;
@@ -251,6 +257,7 @@ class Searchers {
     board_.Abandon();
     for (std::thread& thread : threads_) thread.join();
   }
+  std::size_t Count() const { return threads_.size(); }
   template <typename... Args>
   void Start(Args&&... args) {
     threads_.emplace_back(std::forward<Args>(args)...);
@@ -298,14 +305,19 @@ void WriteYear(Context& context, YearBoard& board, std::size_t i, std::FILE* err
 }
 
 // The threads search the years while this one writes them out; all have
-// stopped when it returns.
+// stopped when it returns. A thread more starts only while the year to be
+// written next is not over: where the years end quickly (at the limit) the
+// few threads that keep up with the writing are all that start.
 void SearchAndWrite(Context& context, System& system, YearBoard& board, const ProgramState& start, int streamFd,
                     unsigned threads, const YearEnd& afterEachYear, std::FILE* err) {
   Searchers searchers(board);
-  for (std::size_t k = 0; k < std::min<std::size_t>(threads, board.Count()); ++k)
-    searchers.Start(SearchOnThread, std::ref(system), std::ref(board), streamFd, std::cref(start),
-                    std::cref(afterEachYear));
-  for (std::size_t i = 0; i < board.Count(); ++i) WriteYear(context, board, i, err);
+  const std::size_t most = std::min<std::size_t>(threads, board.Count());
+  for (std::size_t i = 0; i < board.Count(); ++i) {
+    while (searchers.Count() < most && board.WantsHands(i))
+      searchers.Start(SearchOnThread, std::ref(system), std::ref(board), streamFd, std::cref(start),
+                      std::cref(afterEachYear));
+    WriteYear(context, board, i, err);
+  }
 }
 
 unsigned Processors() {
