@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "channel/dos_path.h"
@@ -66,6 +67,8 @@ class Io {
   // opens, reads back and cuts nothing, closing passes the bytes on and
   // leaves the descriptor open (channel_stream.cpp).
   void AttachStream(std::string_view name, int fd, StreamForm form);
+  // Writes the stream's bytes in another form from here on; the form it had.
+  StreamForm ReformStream(StreamForm form) { return std::exchange(streamForm_, form); }
   // The errno of the last write the stream refused, 0 when none did.
   int StreamError() const { return streamError_; }
 

@@ -188,11 +188,9 @@ class MemoryStream {
 // index files are plain and a year writes only to its slot, so the default
 // settings serve.
 struct Searcher {
-  Searcher(System& system, YearBoard& board, int streamFd, std::string_view stream)
+  Searcher(System& system, YearBoard& board, int streamFd, std::string_view stream, StreamForm form)
       : yearSystem(system, board, streamFd), context(terminal, yearSystem, Settings{}) {
-    // The year's bytes are taken as the channel holds them; the program's
-    // own stream gives them their form.
-    context.io.AttachStream(stream, streamFd, StreamForm{});
+    context.io.AttachStream(stream, streamFd, form);
   }
   NullTerminal terminal;
   YearSystem yearSystem;
@@ -235,10 +233,10 @@ void SearchYears(Searcher& searcher, YearBoard& board, const ProgramState& start
 
 // A searching thread: it makes its own searcher, so that the threads make
 // theirs side by side, on their own stacks.
-void SearchOnThread(System& system, YearBoard& board, int streamFd, const ProgramState& start,
+void SearchOnThread(System& system, YearBoard& board, int streamFd, StreamForm form, const ProgramState& start,
                     const YearEnd& afterEachYear) {
   try {
-    Searcher searcher(system, board, streamFd, start.Destination.View());
+    Searcher searcher(system, board, streamFd, start.Destination.View(), form);
     SearchYears(searcher, board, start, afterEachYear);
   } catch (...) {
     // A thread that cannot search ends the pass at the next year, as a
@@ -309,12 +307,12 @@ void WriteYear(Context& context, YearBoard& board, std::size_t i, std::FILE* err
 // written next is not over: where the years end quickly (at the limit) the
 // few threads that keep up with the writing are all that start.
 void SearchAndWrite(Context& context, System& system, YearBoard& board, const ProgramState& start, int streamFd,
-                    unsigned threads, const YearEnd& afterEachYear, std::FILE* err) {
+                    StreamForm form, unsigned threads, const YearEnd& afterEachYear, std::FILE* err) {
   Searchers searchers(board);
   const std::size_t most = std::min<std::size_t>(threads, board.Count());
   for (std::size_t i = 0; i < board.Count(); ++i) {
     while (searchers.Count() < most && board.WantsHands(i))
-      searchers.Start(SearchOnThread, std::ref(system), std::ref(board), streamFd, std::cref(start),
+      searchers.Start(SearchOnThread, std::ref(system), std::ref(board), streamFd, form, std::cref(start),
                       std::cref(afterEachYear));
     WriteYear(context, board, i, err);
   }
@@ -354,13 +352,17 @@ void SideBySidePass(Context& context, System& system, unsigned threads, const Ye
   }
   const auto start = std::make_unique<const ProgramState>(context.state);
   YearBoard board(YearsInOrder(context), 2 * std::size_t{threads});
+  // The threads give the years' bytes the stream's form, side by side; the
+  // stream takes them as they come.
+  const StreamForm form = context.io.ReformStream(StreamForm{});
   const auto end = [&] {
+    context.io.ReformStream(form);
     system.Close(streamFd);
     // Every thread has stopped: the request they passed on is acted upon.
     if (board.BreakPassedOn()) ClearBreak();
   };
   try {
-    SearchAndWrite(context, system, board, *start, streamFd, threads, afterEachYear, err);
+    SearchAndWrite(context, system, board, *start, streamFd, form, threads, afterEachYear, err);
   } catch (...) {
     end();
     throw;
