@@ -36,10 +36,10 @@ bool TextCharacter(char32_t c) {
 
 void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view line) {
   const std::size_t number = check.lines;
-  if (number == 1 && line.substr(0, ByteOrderMark.size()) == ByteOrderMark) {
+  if (number == 1 && WithoutByteOrderMark(line).size() < line.size()) {
     // Reported as the mark; the rest of the line is judged as it is meant.
     check.byteOrderMark = Excerpt(line, 0);
-    line.remove_prefix(ByteOrderMark.size());
+    line = WithoutByteOrderMark(line);
   }
   if (!ValidTopicCode(line)) check.badTopic.Add(number, [&] { return std::string(line.substr(0, 2)); });
   if (LetterInSeparator(line)) check.separator.Add(number, [&] { return Excerpt(line, 0); });

@@ -56,6 +56,10 @@ struct IndexCheck {
 
 // The three bytes of a UTF-8 byte order mark.
 inline constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+// The line without a byte order mark at its start.
+inline std::string_view WithoutByteOrderMark(std::string_view line) {
+  return line.substr(0, ByteOrderMark.size()) == ByteOrderMark ? line.substr(ByteOrderMark.size()) : line;
+}
 
 // The line tests, on a line as ReadLine stored it: yes or no, or where in
 // the line the problem first shows (npos: nowhere).

@@ -56,9 +56,7 @@ bool BeginsAsAnIndex(Io& io, TextChannel& channel, const std::string& path) {
   if (io.PendingResult() == 0 && !io.AtEndOfFile(channel)) io.ReadLine(channel, line);
   if (channel.mode != ChannelMode::Closed) io.CloseChannel(channel);
   const bool failed = io.LastIOResult() != 0;
-  std::string_view text = line.View();
-  if (text.substr(0, ByteOrderMark.size()) == ByteOrderMark) text.remove_prefix(ByteOrderMark.size());
-  return !failed && ValidTopicCode(text);
+  return !failed && ValidTopicCode(WithoutByteOrderMark(line.View()));
 }
 
 bool Renames(MissReason reason) {
