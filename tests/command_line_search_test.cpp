@@ -34,6 +34,20 @@ namespace {
 
 using Files = std::map<std::string, std::string>;
 
+// The codes as the output of a UTF-8 locale shows them: codes 128 to 255 as
+// the UTF-8 of their glyphs, the others as they stand.
+std::string Utf8FromCodes(std::string_view codes) {
+  std::string text;
+  for (const char c : codes) {
+    if (static_cast<unsigned char>(c) < 128) {
+      text += c;
+    } else {
+      AppendGlyphUtf8(text, static_cast<unsigned char>(c));
+    }
+  }
+  return text;
+}
+
 // What one command-line run gave: its exit status and both streams.
 struct Outcome {
   int status;

@@ -90,18 +90,6 @@ void AppendGlyphUtf8(std::string& out, unsigned char code) {
 
 std::size_t GlyphUtf8(unsigned char code, char* out) { return EncodeUtf8(Glyphs[code], out); }
 
-std::string Utf8FromCodes(std::string_view codes) {
-  std::string text;
-  for (const char c : codes) {
-    if (static_cast<unsigned char>(c) < 128) {
-      text += c;
-    } else {
-      AppendGlyphUtf8(text, static_cast<unsigned char>(c));
-    }
-  }
-  return text;
-}
-
 std::optional<std::string> Cp437FromUtf8(std::string_view text) {
   std::string codes;
   for (std::size_t at = 0; at < text.size();) {

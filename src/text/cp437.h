@@ -25,10 +25,6 @@ inline constexpr std::size_t MaxGlyphUtf8 = 3;
 // Writes the UTF-8 form of a code's glyph to out; gives its length.
 std::size_t GlyphUtf8(unsigned char code, char* out);
 
-// The codes as the output of a UTF-8 locale shows them: codes 128 to 255 as
-// the UTF-8 of their glyphs, the others as they stand.
-std::string Utf8FromCodes(std::string_view codes);
-
 // The character that starts at text[at], and the bytes it takes; nothing
 // for a byte sequence that is not UTF-8 (overlong forms included).
 std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at);
