@@ -95,11 +95,13 @@ void Io::FailReading(const TextChannel& channel, int error) {
 // The bytes in hand from the position that stand before a CR or a Ctrl-Z,
 // at most most of them. Zeros that stand for bytes a window no longer holds
 // run to the window's end, with no CR or Ctrl-Z among them: a span that
-// takes any of them ends in one.
+// takes any of them ends in one and runs to its limit; NULs before a CR or
+// Ctrl-Z are the file's own.
 std::size_t Io::SpanInHand(TextChannel& channel, std::size_t most) {
   const char* from = channel.block + channel.position;
-  const std::size_t span = LineSpan(from, std::min(most, channel.end - channel.position));
-  if (channel.mapped == 0 || span == 0 || from[span - 1] != 0) return span;
+  const std::size_t limit = std::min(most, channel.end - channel.position);
+  const std::size_t span = LineSpan(from, limit);
+  if (channel.mapped == 0 || span == 0 || span < limit || from[span - 1] != 0) return span;
   TrimWindow(channel);
   return LineSpan(from, std::min(most, channel.end - channel.position));
 }
@@ -138,7 +140,8 @@ bool Io::AtEndOfFile(TextChannel& channel) {
     return false;
   }
   if (!Fill(channel)) return true;
-  if (channel.mapped != 0 && channel.block[channel.position] == 0) {
+  // Zeros of a cut or unreadable page fill the window to its end.
+  if (channel.mapped != 0 && channel.block[channel.position] == 0 && channel.block[channel.end - 1] == 0) {
     TrimWindow(channel);
     if (!Fill(channel)) return true;
   }
