@@ -27,8 +27,9 @@ std::string HostPath(System& system, std::string_view dosName, NameForm form, Lo
 // The entry of a host directory (empty: the current one) that a name
 // stands for: the exact name when it fits the look-up, otherwise the first
 // entry in byte order that equals it but for letter case and fits, otherwise
-// any entry of the name; empty when there is none. found gets the status of
-// a plain file found (st_mode 0 when none).
+// any entry of the name; empty when there is none. A PlainFile look-up gives
+// the status of the plain file found in found (st_mode 0 when none); an
+// AnyEntry look-up leaves found as it is.
 std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp,
                      struct stat& found);
 
