@@ -76,12 +76,7 @@ std::string TakeYears(ProgramState& s, const CommandLine& line) {
     available.push_back(std::stoi(std::string(CatalogueYear(s.YearCatalogue, k).View())));
   const auto chosen = ChosenYears(line.years, available);
   if (const auto* missing = std::get_if<std::string>(&chosen)) return *missing;
-  std::string queue;
-  for (const int year : std::get<std::vector<int>>(chosen)) {
-    if (!queue.empty()) queue += ' ';  // not "" + year: GCC 12 at -O3 warns falsely (-Wrestrict)
-    queue += std::to_string(year);
-  }
-  StoreText(s.YearQueue, queue);
+  StoreText(s.YearQueue, YearsText(std::get<std::vector<int>>(chosen), " "));
   return {};
 }
 

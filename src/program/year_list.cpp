@@ -41,13 +41,13 @@ std::variant<YearSpan, std::string> SpanOf(std::string_view piece, bool utf8) {
   return YearSpan{first, last, dash != std::string_view::npos};
 }
 
+}  // namespace
+
 std::string YearsText(const std::vector<int>& years, std::string_view between) {
   std::string text;
   for (const int year : years) text.append(text.empty() ? "" : between).append(std::to_string(year));
   return text;
 }
-
-}  // namespace
 
 std::variant<std::vector<YearSpan>, std::string> ParseYearList(std::string_view list, bool utf8) {
   std::vector<YearSpan> spans;

@@ -25,6 +25,8 @@ struct YearSpan {
 // The pieces as written, or what is wrong (a usage error), quoting the list
 // as a UTF-8 text or as bytes. An empty list, or one of blanks alone, is ALL.
 std::variant<std::vector<YearSpan>, std::string> ParseYearList(std::string_view list, bool utf8);
+// The years as text, with between standing between each two.
+std::string YearsText(const std::vector<int>& years, std::string_view between);
 
 // The years to search in the order the list wrote them, each once, where
 // the last one written is searched first; or what is missing: a year
