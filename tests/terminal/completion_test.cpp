@@ -105,7 +105,8 @@ TEST(Completion, OffersOptionsTopicsYearsOfTheFolderAndFiles) {
 // What a Tab at the end of the line offers in an interactive zsh, the
 // candidates sorted, each between brackets. The shell runs on a terminal
 // of zpty's; every candidate the completion adds is written to a file, and
-// the line is given up once the Tab is done.
+// the line is given up once the Tab has said it is done: keys typed ahead
+// of a slow first completion would cut it short.
 std::string CompleteInZsh(const std::filesystem::path& folder, const std::string& line) {
   const std::filesystem::path added = folder / "zsh-candidates";
   std::filesystem::remove(added);
@@ -115,11 +116,12 @@ std::string CompleteInZsh(const std::filesystem::path& folder, const std::string
   const std::string setup = "PS1='%% '; PATH=" + ShellQuoted(program) + ":$PATH; fpath=(" +
                             ShellQuoted(CompletionDir()) + " $fpath); autoload -U compinit; compinit -u -D; " +
                             "compadd() { local -a hits; builtin compadd -A hits \"$@\"; print -rl -- $hits >> " +
-                            ShellQuoted(added.string()) + "; builtin compadd \"$@\"; }; cd " +
-                            ShellQuoted(folder.string()) + "; print -r -- READ''Y";
+                            ShellQuoted(added.string()) + "; builtin compadd \"$@\"; }; " +
+                            "tab-marked() { zle expand-or-complete; zle -M TAB''DONE; }; zle -N tab-marked; " +
+                            "bindkey '^I' tab-marked; cd " + ShellQuoted(folder.string()) + "; print -r -- READ''Y";
   const std::string script = "zmodload zsh/zpty; zpty z zsh -f -i; zpty -w z " + ShellQuoted(setup) +
                              "; zpty -r z out '*READY*'; zpty -w -n z " + ShellQuoted(line) +
-                             "$'\\t'; zpty -w -n z $'\\C-g\\C-u'; zpty -w z 'print -r -- DO''NE';"
+                             "$'\\t'; zpty -r z out '*TABDONE*'; zpty -w -n z $'\\C-g\\C-u'; zpty -w z 'print -r -- DO''NE';"
                              " zpty -r z out '*DONE*'; zpty -d z";
   Output(std::string(Zsh) + " -f -c " + ShellQuoted(script) + " >/dev/null 2>&1");
   std::ifstream in(added);
