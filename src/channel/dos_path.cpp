@@ -105,8 +105,13 @@ std::string EntryFor(System& system, const std::string& directory, const std::st
   return forms.empty() ? std::string() : forms.front();
 }
 
-std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp) {
-  struct stat found;  // the path alone is wanted here
+namespace {
+
+// The host path of a DOS name; found as EntryFor leaves it for the last name,
+// st_mode 0 where that name was not looked up.
+std::string ResolvedPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp,
+                         struct stat& found) {
+  found.st_mode = 0;
   std::string rest = HostForm(dosName, form);
   std::string resolved;
   if (rest.size() >= 2 && rest[1] == ':' && AsciiLetter(rest[0])) {
@@ -136,6 +141,18 @@ std::string HostPath(System& system, std::string_view dosName, NameForm form, Lo
     resolved += '/';
     start = end + 1;
   }
+}
+
+}  // namespace
+
+std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp) {
+  struct stat found;  // the path alone is wanted here
+  return ResolvedPath(system, dosName, form, lookUp, found);
+}
+
+bool FindsPlainFile(System& system, std::string_view dosName, NameForm form, struct stat& found) {
+  ResolvedPath(system, dosName, form, LookUp::PlainFile, found);
+  return S_ISREG(found.st_mode);
 }
 
 std::string LinkTarget(System& system, std::string hostPath) {

@@ -23,10 +23,8 @@ void KeptFiles::Keep(std::string_view name) { names_.emplace_back(name); }
 std::vector<KeptFiles::Identity> KeptFiles::Files() {
   std::vector<Identity> files;
   for (const std::string& name : names_) {
-    const std::string path = HostPath(system_, name, nameForm_, LookUp::PlainFile);
     struct stat found;
-    if (system_.PathStatus(path.c_str(), found) == 0 && S_ISREG(found.st_mode))
-      files.push_back({found.st_dev, found.st_ino});
+    if (FindsPlainFile(system_, name, nameForm_, found)) files.push_back({found.st_dev, found.st_ino});
   }
   return files;
 }
