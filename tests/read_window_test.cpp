@@ -45,6 +45,14 @@ class WindowRig {
     Change(bytes);
     return OpenWritten();
   }
+  // The file's bytes, without opening it.
+  void Change(const std::string& bytes) {
+    if (disk_ == nullptr) {
+      folder.Write("ZOK1990", bytes);
+    } else if (!disk_->SetFileBytes("ZOK1990", bytes)) {
+      disk_->AddFile("ZOK1990", bytes);
+    }
+  }
   void CutTo(std::size_t size) { Change(Bytes().substr(0, size)); }
   void Append(const std::string& bytes) { Change(Bytes() + bytes); }
   TextChannel& OpenWritten() {
@@ -70,13 +78,6 @@ class WindowRig {
 
  private:
   std::string Bytes() const { return disk_ != nullptr ? disk_->FileBytes("ZOK1990").value_or("") : folder.Read("ZOK1990"); }
-  void Change(const std::string& bytes) {
-    if (disk_ == nullptr) {
-      folder.Write("ZOK1990", bytes);
-    } else if (!disk_->SetFileBytes("ZOK1990", bytes)) {
-      disk_->AddFile("ZOK1990", bytes);
-    }
-  }
 
   MemoryDisk* disk_;
   ScriptedTerminal terminal_;
@@ -293,9 +294,10 @@ TEST(ReadWindows, AStopInsideAHugeLineEndsTheProgramWithinOneBlock) {
     FaultInjector system(mapped ? static_cast<System&>(host) : reads,
                          Fault{.kind = block, .pathPart = "ZOK1990", .nth = 3, .effect = Effect::CtrlBreak});
     WindowRig rig(system);
-    rig.Open("01 FIRST\r\n07 HUGE");
+    rig.Change("01 FIRST\r\n07 HUGE");
     // The second line runs on to the end, over many blocks of either kind.
     std::filesystem::resize_file(rig.folder.path() / "ZOK1990", 8 * ReadWindowSize);
+    rig.OpenWritten();
     Text255 line;
     rig.io().ReadLine(rig.channel(), line);
     EXPECT_EQ(line.View(), "01 FIRST");

@@ -70,7 +70,8 @@ bool Io::OpenPath(TextChannel& channel, const std::string& path, int flags, Oper
     return false;
   }
   TakeDescriptor(channel, fd, S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device, operation);
-  channel.byWindows = operation == Operation::Read;
+  channel.byWindows =
+      operation == Operation::Read && static_cast<std::uint64_t>(info.st_size) >= system_.SmallestFileToMap();
   channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   return true;
 }

@@ -38,6 +38,7 @@ class ForwardingSystem : public System {
     return next_.Map(fd, offset, size, data);
   }
   void Unmap(const char* data, std::size_t size) override { next_.Unmap(data, size); }
+  std::uint64_t SmallestFileToMap() override { return next_.SmallestFileToMap(); }
   int MappedReadError(const char* data) override { return next_.MappedReadError(data); }
 
  protected:

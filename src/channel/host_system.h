@@ -27,6 +27,7 @@ class HostSystem final : public System {
   // Maps only while a BusErrorGuard lives; -ENODEV otherwise.
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
   void Unmap(const char* data, std::size_t size) override;
+  std::uint64_t SmallestFileToMap() override;
   int MappedReadError(const char* data) override;
 };
 

@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <string>
 
@@ -47,6 +48,8 @@ class System {
   // byte at offset in data, or the negated error number. A system that maps
   // no files says -ENODEV, and they are read instead.
   virtual long Map(int /*fd*/, off_t /*offset*/, std::size_t /*size*/, const char*& /*data*/) { return -ENODEV; }
+  // A file smaller than this is read rather than mapped.
+  virtual std::uint64_t SmallestFileToMap() { return 0; }
   // Gives back what Map mapped.
   virtual void Unmap(const char* /*data*/, std::size_t /*size*/) {}
   // The error that reading what Map mapped at data has met since: 0, or the

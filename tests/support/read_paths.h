@@ -44,6 +44,8 @@ class WindowedSystem final : public ForwardingSystem {
     const std::size_t most = next_ * pageSize_ - static_cast<std::size_t>(offset) % pageSize_;
     return ForwardingSystem::Map(fd, offset, size < most ? size : most, data);
   }
+  // Every file is read by windows, however short.
+  std::uint64_t SmallestFileToMap() override { return 0; }
   // How many windows were asked for.
   int maps = 0;
 

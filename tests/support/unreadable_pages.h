@@ -35,6 +35,8 @@ class UnreadablePages final : public ForwardingSystem {
 
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
   void Unmap(const char* data, std::size_t size) override;
+  // The file is short, and only a window of it can miss pages.
+  std::uint64_t SmallestFileToMap() override { return 0; }
 
  private:
   int file_ = -1;
