@@ -31,11 +31,17 @@ namespace {
 // this much; then its thread waits for the year to be written out.
 constexpr std::size_t HeldReportBytes = 1024 * 1024;
 
+// What a year passes to the stream, in the pieces it came in: they are made
+// outside the board's lock and only handed over under it, so that no thread
+// copies or allocates while the others wait for the lock.
+using Pieces = std::vector<std::string>;
+
 // One year of the pass and what its search gave.
 struct YearSlot {
-  std::string year;    // its four digits
-  std::string report;  // bytes for the stream, not yet written out
-  std::string told;    // what afterEachYear told
+  std::string year;      // its four digits
+  Pieces report;         // bytes for the stream, not yet written out
+  std::size_t held = 0;  // how many
+  std::string told;      // what afterEachYear told
   bool done = false;
   bool anyReported = false;
   std::exception_ptr failure;  // the stop or fault that ended the year
@@ -46,7 +52,7 @@ struct YearSlot {
 class YearBoard {
  public:
   YearBoard(std::vector<std::string> years, std::size_t ahead) : ahead_(ahead) {
-    for (std::string& year : years) slots_.push_back(YearSlot{std::move(year), {}, {}, false, false, {}});
+    for (std::string& year : years) slots_.push_back(YearSlot{std::move(year), {}, 0, {}, false, false, {}});
   }
   std::size_t Count() const { return slots_.size(); }
   const std::string& Year(std::size_t i) const { return slots_[i].year; }
@@ -62,10 +68,13 @@ class YearBoard {
 
   // Bytes year i passes to the stream; false once the year is not wanted.
   bool Append(std::size_t i, const char* data, std::size_t size) {
+    std::string piece(data, size);
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return Unwanted(i) || slots_[i].report.size() < HeldReportBytes; });
+    YearSlot& slot = slots_[i];
+    changed_.wait(lock, [&] { return Unwanted(i) || slot.held < HeldReportBytes; });
     if (Unwanted(i)) return false;
-    slots_[i].report.append(data, size);
+    slot.report.push_back(std::move(piece));
+    slot.held += size;
     changed_.notify_all();
     return true;
   }
@@ -81,15 +90,17 @@ class YearBoard {
     changed_.notify_all();
   }
 
-  // What year i has for the stream since the last call, and whether the year
-  // is over; waits for either.
-  bool Collect(std::size_t i, std::string& bytes) {
+  // What year i has for the stream since the last call (pieces, empty when
+  // called), and whether the year is over; waits for either.
+  bool Collect(std::size_t i, Pieces& pieces) {
     std::unique_lock lock(mutex_);
-    changed_.wait(lock, [&] { return slots_[i].done || !slots_[i].report.empty(); });
-    bytes.clear();
-    bytes.swap(slots_[i].report);
+    YearSlot& slot = slots_[i];
+    changed_.wait(lock, [&] { return slot.done || !slot.report.empty(); });
+    pieces.swap(slot.report);
+    slot.held = 0;
     changed_.notify_all();
-    return slots_[i].done && slots_[i].report.empty();
+    // A year's bytes all come before it is done.
+    return slot.done;
   }
   YearSlot& Slot(std::size_t i) { return slots_[i]; }
 
@@ -284,11 +295,14 @@ void WriteYear(Context& context, YearBoard& board, std::size_t i, std::FILE* err
   io.BindChannel(s.ReportFile, s.Destination);
   io.OpenForAppending(s.ReportFile);
   io.CheckIO();
-  std::string bytes;
+  Pieces pieces;
   for (bool over = false; !over;) {
-    over = board.Collect(i, bytes);
-    io.WriteText(s.ReportFile, bytes);
-    io.CheckIO();
+    pieces.clear();
+    over = board.Collect(i, pieces);
+    for (const std::string& piece : pieces) {
+      io.WriteText(s.ReportFile, piece);
+      io.CheckIO();
+    }
   }
   YearSlot& slot = board.Slot(i);
   s.AnyReported = s.AnyReported || slot.anyReported;
