@@ -90,10 +90,11 @@ int KeptFiles::Delete(const std::string& path) {
 }
 
 // Standard output may have been opened on an index file by the shell, and a
-// kept name may come to find it at any time.
+// kept name may come to find it at any time. A kept file is a plain one, and
+// a pipe or terminal never becomes one, so only a plain file is looked for.
 bool KeptFiles::MayWriteStream(int fd) {
   struct stat info;
-  return system_.Status(fd, info) != 0 || !Among(Files(), info);
+  return system_.Status(fd, info) != 0 || !S_ISREG(info.st_mode) || !Among(Files(), info);
 }
 
 }  // namespace zok
