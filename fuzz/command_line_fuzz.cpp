@@ -262,8 +262,7 @@ void CheckList(int status, const std::string& out, const CommandLine& line, cons
 
 int Run(const CommandLine& line, testing::CapturedStream& out, testing::CapturedStream& err,
         testing::MemoryDisk& disk) {
-  if (const std::optional<int> answered = AnswerAtOnce(line, out.stream(), err.stream())) return *answered;
-  if (line.kind == RunKind::Screens) return 0;
+  if (line.kind == RunKind::Screens && line.error.empty()) return 0;
   const bool search = line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
   // A search in the report form writes through standard output's
   // descriptor, here descriptor 1 of the disk; nothing is written to the

@@ -397,7 +397,6 @@ int TellUsageError(std::FILE* err, std::string_view program, std::string_view us
 int TellUsageError(std::FILE* err, std::string_view what) { return TellUsageError(err, "zoksearch", UsageLine, what); }
 
 std::optional<int> AnswerAtOnce(const CommandLine& line, std::FILE* out, std::FILE* err) {
-  if (!line.error.empty()) return TellUsageError(err, line.error);
   if (line.kind != RunKind::Help && line.kind != RunKind::Version) return std::nullopt;
   CheckedOutput checked(out);
   checked.Put(line.kind == RunKind::Help ? Usage : "ZOK SEARCH " + std::string(ProgramVersion) + "\n");

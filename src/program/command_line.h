@@ -67,8 +67,8 @@ int TellUsageError(std::FILE* err, std::string_view program, std::string_view us
 // The same for zoksearch.
 int TellUsageError(std::FILE* err, std::string_view what);
 
-// Answers --help and --version on out and a usage error on err with their
-// exit status; nothing for the screens, the searches and the lists.
+// Answers --help and --version on out with their exit status (what keeps
+// them from being written is told on err); nothing for the other kinds.
 std::optional<int> AnswerAtOnce(const CommandLine& line, std::FILE* out, std::FILE* err);
 
 }  // namespace zok
