@@ -33,6 +33,7 @@
 #include "console/scripted_terminal.h"
 #include "cut_file.h"
 #include "driver/driver.h"
+#include "driver/steps.h"
 #include "fuzz_folder.h"
 #include "harness.h"
 #include "program/context.h"
@@ -150,13 +151,6 @@ std::string ModelReport(const Input& input, std::string_view file) {
   if (results.empty() && completed) report += input.query + " not found in 1990\r\n";
   if (completed) report += "Completed search of 1990\r\n";
   return report + "\r\n";
-}
-
-void StartConsole(Context& context) {
-  ProgramState& s = context.state;
-  context.io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
-  context.io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
-  context.io.BindDevice(s.Printer, "LPT1", TargetKind::Printer);
 }
 
 // The lines of the index file as the searches read them, no more than
