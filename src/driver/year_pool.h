@@ -13,12 +13,13 @@
 namespace zok {
 
 // Below this many bytes of index files a pass is over before threads would
-// have started paying for themselves: at 12 MB three threads took as long
-// as one, at 24 MB a fifth less.
-inline constexpr std::uint64_t SideBySideBytes = 16ull * 1024 * 1024;
+// have started paying for themselves: at 8 MB two threads took as long as
+// one, at 12 MB three took a quarter less.
+inline constexpr std::uint64_t SideBySideBytes = 8ull * 1024 * 1024;
 // Each thread gets at least this much to scan: a thread more costs about a
-// tenth of a millisecond to start and feed.
-inline constexpr std::uint64_t BytesPerThread = 6ull * 1024 * 1024;
+// tenth of a millisecond to start and feed, and at 12 MB four threads took
+// longer than three.
+inline constexpr std::uint64_t BytesPerThread = 3ull * 1024 * 1024;
 
 // How many threads the years in YearQueue are worth, from the sizes the
 // catalogue found and the processors this process may run on; 1 means the
