@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "channel/bus_error_guard.h"
-#include "channel/host_system.h"
-#include "channel/standard_descriptors.h"
 #include "curses/curses_terminal.h"
 #include "driver/driver.h"
+#include "system/bus_error_guard.h"
+#include "system/host_system.h"
+#include "system/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zoksearch");

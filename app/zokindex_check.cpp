@@ -3,9 +3,9 @@
 
 #include <cstdio>
 
-#include "channel/bus_error_guard.h"
-#include "channel/standard_descriptors.h"
 #include "check/index_check.h"
+#include "system/bus_error_guard.h"
+#include "system/standard_descriptors.h"
 
 int main(int argc, char** argv) {
   const zok::StandardDescriptors standard = zok::ReserveStandardDescriptors("zokindex-check");

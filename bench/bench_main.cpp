@@ -2,7 +2,7 @@
 #include <benchmark/benchmark.h>
 
 #include "benchmarks.h"
-#include "channel/bus_error_guard.h"
+#include "system/bus_error_guard.h"
 
 namespace {
 // Enough lines for the per-line tests to leave the first cache level.

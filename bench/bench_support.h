@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "channel/host_system.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
+#include "system/host_system.h"
 
 namespace zok::bench {
 

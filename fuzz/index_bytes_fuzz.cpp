@@ -28,8 +28,6 @@
 #include <utility>
 #include <vector>
 
-#include "channel/bus_error_guard.h"
-#include "channel/host_system.h"
 #include "console/scripted_terminal.h"
 #include "cut_file.h"
 #include "driver/driver.h"
@@ -41,6 +39,8 @@
 #include "support/line_model.h"
 #include "support/memory_disk.h"
 #include "support/read_paths.h"
+#include "system/bus_error_guard.h"
+#include "system/host_system.h"
 #include "text/text_ops.h"
 
 namespace zok::fuzz {

@@ -59,18 +59,18 @@
 #include <vector>
 
 #include "channel/dos_path.h"
-#include "console/break_flag.h"
 #include "console/scripted_terminal.h"
 #include "cut_file.h"
 #include "driver/driver.h"
 #include "harness.h"
-#include "report_layout.h"
 #include "program/context.h"
+#include "report_layout.h"
 #include "support/fault_injector.h"
 #include "support/job_catcher.h"
 #include "support/memory_disk.h"
 #include "support/read_paths.h"
 #include "support/run_time_error_line.h"
+#include "system/break_flag.h"
 
 namespace zok::fuzz {
 namespace {

@@ -12,8 +12,8 @@
 #include <functional>
 #include <string>
 
-#include "channel/bus_error_guard.h"
 #include "support/session.h"
+#include "system/bus_error_guard.h"
 
 namespace zok::testing {
 namespace {

@@ -2,10 +2,10 @@
 
 #include <string>
 
-#include "console/break_flag.h"
 #include "console/console.h"
 #include "console/program_stop.h"
 #include "console/scripted_terminal.h"
+#include "system/break_flag.h"
 
 namespace zok {
 namespace {

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "channel/dos_path.h"
-#include "channel/host_system.h"
 #include "support/step_rig.h"
+#include "system/host_system.h"
 
 namespace zok::testing {
 namespace {

@@ -8,8 +8,8 @@
 
 #include <string>
 
-#include "console/break_flag.h"
 #include "support/memory_disk.h"
+#include "system/break_flag.h"
 
 namespace zok::testing {
 namespace {

@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
-#include "channel/host_system.h"
 #include "check/index_check.h"
 #include "check/index_names.h"
 #include "console/null_terminal.h"
 #include "program/context.h"
 #include "support/session.h"
+#include "system/host_system.h"
 
 namespace zok {
 namespace {

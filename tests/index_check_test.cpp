@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "channel/host_system.h"
 #include "check/index_check.h"
 #include "check/index_names.h"
 #include "console/null_terminal.h"
@@ -20,6 +19,7 @@
 #include "program/version.h"
 #include "support/read_paths.h"
 #include "support/session.h"
+#include "system/host_system.h"
 
 namespace zok {
 namespace {

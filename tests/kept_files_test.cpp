@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "channel/dos_path.h"
-#include "console/break_flag.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
 #include "support/fault_injector.h"
@@ -23,6 +22,7 @@
 #include "support/memory_disk.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
+#include "system/break_flag.h"
 
 namespace zok::testing {
 namespace {

@@ -14,11 +14,11 @@
 #include <string>
 #include <vector>
 
-#include "channel/host_system.h"
-#include "console/break_flag.h"
 #include "support/job_catcher.h"
 #include "support/read_paths.h"
 #include "support/session.h"
+#include "system/break_flag.h"
+#include "system/host_system.h"
 
 namespace zok::testing {
 namespace {

@@ -15,7 +15,6 @@
 #include <vector>
 
 #include "check/index_check.h"
-#include "console/break_flag.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
 #include "support/fault_injector.h"
@@ -26,6 +25,7 @@
 #include "support/session.h"
 #include "support/step_rig.h"
 #include "support/unreadable_pages.h"
+#include "system/break_flag.h"
 
 namespace zok::testing {
 namespace {

@@ -5,11 +5,11 @@
 #include <new>
 #include <string>
 
-#include "channel/host_system.h"
 #include "console/scripted_terminal.h"
 #include "driver/driver.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
+#include "system/host_system.h"
 
 namespace zok::testing {
 namespace {

@@ -15,8 +15,6 @@
 #include <mutex>
 #include <string>
 
-#include "channel/host_system.h"
-#include "console/break_flag.h"
 #include "console/null_terminal.h"
 #include "driver/driver.h"
 #include "driver/steps.h"
@@ -24,6 +22,8 @@
 #include "query/query.h"
 #include "support/captured_stream.h"
 #include "support/read_paths.h"
+#include "system/break_flag.h"
+#include "system/host_system.h"
 #include "text/text_ops.h"
 
 namespace zok::testing {

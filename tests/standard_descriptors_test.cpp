@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/standard_descriptors.h"
+#include "system/standard_descriptors.h"
 
 namespace zok {
 namespace {

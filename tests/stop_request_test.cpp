@@ -15,11 +15,11 @@
 #include <string>
 #include <thread>
 
-#include "channel/host_system.h"
-#include "console/break_flag.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
 #include "support/step_rig.h"
+#include "system/break_flag.h"
+#include "system/host_system.h"
 
 namespace zok::testing {
 namespace {

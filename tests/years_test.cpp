@@ -10,9 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "channel/host_system.h"
 #include "query/query.h"
 #include "support/scenario.h"
+#include "system/host_system.h"
 #include "text/text_ops.h"
 
 namespace zok::testing {

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "channel/system.h"
+#include "system/system.h"
 
 namespace zok {
 

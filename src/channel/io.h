@@ -13,9 +13,9 @@
 #include "channel/dos_path.h"
 #include "channel/io_result.h"
 #include "channel/kept_files.h"
-#include "channel/system.h"
 #include "channel/text_channel.h"
 #include "console/console.h"
+#include "system/system.h"
 #include "text/bounded_text.h"
 
 namespace zok {

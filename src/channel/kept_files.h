@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "channel/dos_path.h"
-#include "channel/system.h"
+#include "system/system.h"
 
 namespace zok {
 

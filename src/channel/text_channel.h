@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "system/system.h"
 #include "text/bounded_text.h"
 
 namespace zok {
@@ -18,11 +19,6 @@ enum class TargetKind : std::uint8_t { Keyboard, Monitor, Printer, Device, DiskF
 // Files are read and written in large blocks; only the rules of lines,
 // Ctrl-Z and appending are visible to the user, never the block size.
 inline constexpr std::size_t ChannelBufferSize = 64 * 1024;
-// A file being read is mapped into memory this much at a time where the
-// system can, instead of being copied into the buffer: one large page, which
-// the system maps in one step where it caches the file in large pages, and
-// only one window is mapped at a time.
-inline constexpr std::size_t ReadWindowSize = 2 * 1024 * 1024;
 // Appending looks for a Ctrl-Z in this many bytes before the end.
 inline constexpr std::size_t AppendWindow = 128;
 inline constexpr char CtrlZ = 26;

@@ -6,13 +6,13 @@
 #include <vector>
 
 #include "channel/dos_path.h"
-#include "channel/host_system.h"
 #include "check/index_check.h"
 #include "check/index_names.h"
 #include "console/null_terminal.h"
 #include "program/checked_output.h"
 #include "program/command_line.h"
 #include "program/version.h"
+#include "system/host_system.h"
 #include "text/escaped.h"
 
 namespace zok {

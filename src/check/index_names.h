@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "channel/io.h"
-#include "channel/system.h"
 #include "program/year_list.h"
+#include "system/system.h"
 
 namespace zok {
 

@@ -1,8 +1,8 @@
 #include "console/console.h"
 
-#include "console/break_flag.h"
 #include "console/key_codes.h"
 #include "console/program_stop.h"
+#include "system/break_flag.h"
 
 namespace zok {
 

@@ -1,6 +1,6 @@
 #include "console/scripted_terminal.h"
 
-#include "console/break_flag.h"
+#include "system/break_flag.h"
 
 namespace zok {
 

@@ -17,13 +17,13 @@
 #include <string>
 #include <string_view>
 
-#include "console/break_flag.h"
 #include "console/frame_changes.h"
 #include "curses/curses_api.h"
 #include "curses/curses_draw.h"
 #include "curses/curses_keys.h"
 #include "curses/terminal_output.h"
 #include "curses/terminfo.h"
+#include "system/break_flag.h"
 
 namespace zok {
 namespace {

@@ -11,7 +11,6 @@
 #include <string>
 #include <vector>
 
-#include "channel/host_system.h"
 #include "console/null_terminal.h"
 #include "driver/command_line_output.h"
 #include "driver/driver.h"
@@ -20,6 +19,7 @@
 #include "query/query.h"
 #include "query/topic_table.h"
 #include "search/search.h"
+#include "system/host_system.h"
 #include "text/text_ops.h"
 
 namespace zok {

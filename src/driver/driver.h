@@ -8,10 +8,10 @@
 #include <optional>
 #include <string_view>
 
-#include "channel/system.h"
 #include "console/program_stop.h"
 #include "program/command_line.h"
 #include "program/context.h"
+#include "system/system.h"
 
 namespace zok {
 

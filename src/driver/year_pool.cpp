@@ -15,13 +15,13 @@
 #include <thread>
 #include <vector>
 
-#include "channel/forwarding_system.h"
-#include "console/break_flag.h"
 #include "console/null_terminal.h"
 #include "console/program_stop.h"
 #include "driver/driver.h"
 #include "driver/steps.h"
 #include "program/checked_output.h"
+#include "system/break_flag.h"
+#include "system/forwarding_system.h"
 #include "text/text_ops.h"
 
 namespace zok {

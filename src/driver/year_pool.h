@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <functional>
 
-#include "channel/system.h"
 #include "program/context.h"
+#include "system/system.h"
 
 namespace zok {
 

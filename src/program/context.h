@@ -7,10 +7,10 @@
 #include <string_view>
 
 #include "channel/io.h"
-#include "channel/system.h"
 #include "console/console.h"
 #include "console/terminal.h"
 #include "program/program_state.h"
+#include "system/system.h"
 
 namespace zok {
 

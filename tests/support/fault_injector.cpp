@@ -4,7 +4,7 @@
 
 #include <algorithm>
 
-#include "console/break_flag.h"
+#include "system/break_flag.h"
 
 namespace zok::testing {
 

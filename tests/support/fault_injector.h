@@ -17,7 +17,7 @@
 #include <string>
 #include <vector>
 
-#include "channel/forwarding_system.h"
+#include "system/forwarding_system.h"
 
 namespace zok::testing {
 

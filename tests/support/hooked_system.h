@@ -5,7 +5,7 @@
 #include <functional>
 #include <string>
 
-#include "channel/forwarding_system.h"
+#include "system/forwarding_system.h"
 
 namespace zok::testing {
 

@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console/break_flag.h"
+#include "system/break_flag.h"
 
 namespace zok::testing {
 namespace {

@@ -16,7 +16,7 @@
 #include <string_view>
 #include <vector>
 
-#include "channel/system.h"
+#include "system/system.h"
 
 namespace zok::testing {
 

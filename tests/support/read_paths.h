@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstddef>
 
-#include "channel/forwarding_system.h"
+#include "system/forwarding_system.h"
 
 namespace zok::testing {
 

@@ -6,10 +6,10 @@
 #include <map>
 #include <string>
 
-#include "channel/host_system.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
 #include "support/session.h"
+#include "system/host_system.h"
 
 namespace zok::testing {
 

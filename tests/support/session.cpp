@@ -6,8 +6,8 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/break_flag.h"
 #include "driver/driver.h"
+#include "system/break_flag.h"
 
 namespace zok::testing {
 

@@ -7,11 +7,11 @@
 #include <memory>
 #include <string>
 
-#include "channel/host_system.h"
 #include "console/program_stop.h"
 #include "console/scripted_terminal.h"
 #include "program/context.h"
 #include "support/screen_log.h"
+#include "system/host_system.h"
 
 namespace zok::testing {
 

@@ -1,6 +1,6 @@
 #include "support/step_rig.h"
 
-#include "console/break_flag.h"
+#include "system/break_flag.h"
 
 namespace zok::testing {
 

@@ -2,7 +2,7 @@
 // bus-error guard that the mains make.
 #include <gtest/gtest.h>
 
-#include "channel/bus_error_guard.h"
+#include "system/bus_error_guard.h"
 
 int main(int argc, char** argv) {
   const zok::BusErrorGuard busErrors;

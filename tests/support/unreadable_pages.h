@@ -11,7 +11,7 @@
 #include <string>
 #include <string_view>
 
-#include "channel/forwarding_system.h"
+#include "system/forwarding_system.h"
 
 namespace zok::testing {
 

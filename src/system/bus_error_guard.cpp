@@ -1,4 +1,4 @@
-#include "channel/bus_error_guard.h"
+#include "system/bus_error_guard.h"
 
 #include <sys/mman.h>
 #include <sys/stat.h>

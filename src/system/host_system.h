@@ -1,7 +1,7 @@
 // The real operating-system calls.
 #pragma once
 
-#include "channel/system.h"
+#include "system/system.h"
 
 namespace zok {
 

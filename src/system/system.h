@@ -16,6 +16,12 @@
 
 namespace zok {
 
+// A file being read is mapped into memory this much at a time where the
+// system can, instead of being copied into a buffer: one large page, which
+// the system maps in one step where it caches the file in large pages, and
+// only one window is mapped at a time.
+inline constexpr std::size_t ReadWindowSize = 2 * 1024 * 1024;
+
 class System {
  public:
   virtual ~System() = default;

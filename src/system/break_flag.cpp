@@ -1,4 +1,4 @@
-#include "console/break_flag.h"
+#include "system/break_flag.h"
 
 #include <atomic>
 

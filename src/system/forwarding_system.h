@@ -5,7 +5,7 @@
 // itself.
 #pragma once
 
-#include "channel/system.h"
+#include "system/system.h"
 
 namespace zok {
 

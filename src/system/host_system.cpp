@@ -1,4 +1,4 @@
-#include "channel/host_system.h"
+#include "system/host_system.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -14,9 +14,8 @@
 #include <cstring>
 #include <string>
 
-#include "channel/bus_error_guard.h"
-#include "channel/text_channel.h"
-#include "console/break_flag.h"
+#include "system/break_flag.h"
+#include "system/bus_error_guard.h"
 
 extern char** environ;
 
