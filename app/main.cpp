@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <memory>
 
+#include "command_line/command_line.h"
 #include "curses/curses_terminal.h"
 #include "driver/driver.h"
 #include "system/bus_error_guard.h"

@@ -27,9 +27,9 @@
 #include <vector>
 
 #include "channel/dos_path.h"
+#include "command_line/command_line.h"
 #include "driver/driver.h"
 #include "harness.h"
-#include "program/command_line.h"
 #include "program/program_state.h"
 #include "report_layout.h"
 #include "support/captured_stream.h"

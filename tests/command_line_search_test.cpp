@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "check/index_check.h"
+#include "command_line/command_line.h"
 #include "driver/driver.h"
 #include "query/topic_table.h"
 #include "support/fault_injector.h"

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line.h"
 #include "driver/driver.h"
 #include "program/version.h"
 #include "support/captured_stream.h"

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "command_line/command_line.h"
 #include "driver/driver.h"
 #include "program/version.h"
 #include "query/topic_table.h"

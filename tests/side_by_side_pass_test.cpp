@@ -15,10 +15,10 @@
 #include <mutex>
 #include <string>
 
+#include "command_line/year_pool.h"
 #include "console/null_terminal.h"
 #include "driver/driver.h"
 #include "driver/steps.h"
-#include "driver/year_pool.h"
 #include "query/query.h"
 #include "support/captured_stream.h"
 #include "support/read_paths.h"

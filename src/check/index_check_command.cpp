@@ -10,7 +10,7 @@
 #include "check/index_names.h"
 #include "console/null_terminal.h"
 #include "program/checked_output.h"
-#include "program/command_line.h"
+#include "program/command_words.h"
 #include "program/version.h"
 #include "system/host_system.h"
 #include "text/escaped.h"

@@ -5,13 +5,10 @@
 
 #include <cstdio>
 #include <functional>
-#include <optional>
 #include <string_view>
 
 #include "console/program_stop.h"
-#include "program/command_line.h"
 #include "program/context.h"
-#include "system/system.h"
 
 namespace zok {
 
@@ -22,18 +19,6 @@ ProgramStop RunProgram(Context& context);
 // what it means to err, any failure that is no stop as one line to err;
 // gives the exit status.
 int RunAndReport(Context& context, std::FILE* out, std::FILE* err);
-
-// Answers the arguments: nothing when the screens are to start (in the
-// directory of -C, entered then); otherwise --help, --version, a usage
-// error, a list or a command-line search, with its exit status. The search
-// writes to out as a report file would, or in the form asked for; the
-// encoding is UTF-8 unless chosen when localeUtf8. out is null when
-// standard output was closed, and all but a usage error then fail.
-std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
-                                     bool localeUtf8);
-// A command-line search or list as the line asks, on the files of the
-// system; gives the exit status: 0 found, 1 nothing found, 2 failure.
-int RunCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err, System& system);
 
 // Searches every year of YearQueue for the query, on the selected channels;
 // afterEachYear, when given, runs after each year.

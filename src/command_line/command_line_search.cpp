@@ -11,11 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_line_output.h"
+#include "command_line/year_pool.h"
 #include "console/null_terminal.h"
-#include "driver/command_line_output.h"
 #include "driver/driver.h"
 #include "driver/steps.h"
-#include "driver/year_pool.h"
 #include "query/query.h"
 #include "query/topic_table.h"
 #include "search/search.h"

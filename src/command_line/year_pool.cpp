@@ -1,4 +1,4 @@
-#include "driver/year_pool.h"
+#include "command_line/year_pool.h"
 
 #include <fcntl.h>
 #include <sched.h>

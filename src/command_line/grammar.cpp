@@ -1,10 +1,8 @@
-#include "program/command_line.h"
+#include "command_line/grammar.h"
 
 #include <getopt.h>
-#include <langinfo.h>
 
 #include <array>
-#include <clocale>
 #include <cstring>
 #include <span>
 #include <string>
@@ -365,33 +363,8 @@ bool ColorWanted(ColorChoice choice, bool terminal, const char* noColor, const c
   return terminal && !noColorSet && term != nullptr && std::string_view(term) != "dumb";
 }
 
-bool LocaleIsUtf8() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
-}
-
-std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
-                                       std::string_view usage, std::string_view versionLine, std::FILE* out,
-                                       std::FILE* err) {
-  if (argc != 2) return std::nullopt;
-  const std::string_view argument = argv[1];
-  const bool help = argument == "--help" || argument == "-h";
-  if (!help && argument != "--version" && argument != "-V") return std::nullopt;
-  CheckedOutput checked(out);
-  checked.Put(help ? usage : versionLine);
-  return Delivered(checked, err, program, 0);
-}
-
 CommandLine ParseCommandLine(int argc, const char* const* argv, bool localeUtf8) {
   return Reader(argc, argv, localeUtf8).Read();
-}
-
-int TellUsageError(std::FILE* err, std::string_view program, std::string_view usage, std::string_view what) {
-  const std::string name(program);
-  PutText(err, name + ": " + std::string(what) + "\n");
-  PutText(err, "Usage: " + std::string(usage) + "\n");
-  PutText(err, "Try '" + name + " --help' for more information.\n");
-  return FailureStatus;
 }
 
 int TellUsageError(std::FILE* err, std::string_view what) { return TellUsageError(err, "zoksearch", UsageLine, what); }

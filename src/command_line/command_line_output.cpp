@@ -1,4 +1,4 @@
-#include "driver/command_line_output.h"
+#include "command_line/command_line_output.h"
 
 #include <cstdio>
 

@@ -12,17 +12,11 @@
 #include <string_view>
 #include <vector>
 
+#include "program/command_words.h"
 #include "program/year_list.h"
 #include "text/escaped.h"
 
 namespace zok {
-
-// A lone --help or -h prints the usage and a lone --version or -V the
-// version line, both to out; gives the exit code then (2 when out did not
-// take them), nothing for any other arguments.
-std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
-                                       std::string_view usage, std::string_view versionLine, std::FILE* out,
-                                       std::FILE* err);
 
 // What the arguments ask for.
 enum class RunKind : std::uint8_t { Screens, Help, Version, StringSearch, TopicSearch, ListYears, ListTopics };
@@ -52,18 +46,11 @@ struct CommandLine {
 // and not dumb (noColor and term null when unset).
 bool ColorWanted(ColorChoice choice, bool terminal, const char* noColor, const char* term);
 
-// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) takes
-// UTF-8; sets the program's character type from it.
-bool LocaleIsUtf8();
-
 // Reads the arguments; the encoding is the locale's (localeUtf8) unless
 // chosen. What needs the topic table or the index files (the topic, the
 // years available) is checked by the search itself.
 CommandLine ParseCommandLine(int argc, const char* const* argv, bool localeUtf8);
 
-// "program: " and what is wrong, the usage line and where the help is, to
-// err; gives the exit status of a usage error.
-int TellUsageError(std::FILE* err, std::string_view program, std::string_view usage, std::string_view what);
 // The same for zoksearch.
 int TellUsageError(std::FILE* err, std::string_view what);
 

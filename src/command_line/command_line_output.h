@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "command_line/grammar.h"
 #include "program/checked_output.h"
-#include "program/command_line.h"
 #include "program/context.h"
 
 namespace zok {
