@@ -3,6 +3,7 @@
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 RUN_BUILD ?= build-run
 # Where the README's commands build from source.
 INSTALL_BUILD ?= build-install
@@ -13,7 +14,7 @@ FUZZ_CXX ?= clang++
 FUZZ_SECONDS ?= 60
 FUZZ_WORKERS ?= auto
 
-.PHONY: run run-build test test-deps build build-asan package clean
+.PHONY: run run-build test test-deps build build-asan build-tsan package clean
 .PHONY: fuzz fuzz-build fuzz-smoke
 
 # The program in a scratch copy of the sample indexes, where its report
@@ -32,9 +33,9 @@ run-build:
 # Both builds and the fuzz targets, then every test of them; the last line
 # sums up.
 test: test-deps
-	$(MAKE) build build-asan fuzz-build
+	$(MAKE) build build-asan build-tsan fuzz-build
 	JOBS=$(JOBS) sh tools/run-tests "$(BUILD) tests=$(BUILD)" "$(ASAN_BUILD) tests=$(ASAN_BUILD)" \
-	  "fuzz smoke runs=$(FUZZ_BUILD)/fuzz"
+	  "$(TSAN_BUILD) threaded tests=$(TSAN_BUILD)" "fuzz smoke runs=$(FUZZ_BUILD)/fuzz"
 
 test-deps:
 	@sh tools/install-deps --test
@@ -46,6 +47,11 @@ build: test-deps
 build-asan: test-deps
 	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DZOK_WERROR=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The tests of the searching threads under ThreadSanitizer.
+build-tsan: test-deps
+	cmake -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_THREAD_SANITIZER=ON -DZOK_WERROR=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target zok_tests
 
 # A Release build without the tests, packed as $(PACKAGE_BUILD)/zoksearch_<version>_<arch>.deb,
 # with Debian's hardening flags (fortified calls, stack protector, full RELRO);
@@ -79,7 +85,7 @@ fuzz: fuzz-build
 	python3 fuzz/campaign --build $(FUZZ_BUILD) --seconds $(FUZZ_SECONDS) --workers $(FUZZ_WORKERS)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(RUN_BUILD) $(INSTALL_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(RUN_BUILD) $(INSTALL_BUILD) $(PACKAGE_BUILD) $(FUZZ_BUILD) $(BENCH_BUILD)
 
 # Speed and memory of the program against grep, rg and cat, and its inner
 # loops; the tables go to bench/results.md.

@@ -11,6 +11,7 @@ void ReadAllLines(benchmark::State& state, const BenchFolder& folder) {
   Io& io = rig.io();
   TextChannel& index = rig.state().IndexFile;
   std::uint64_t lines = 0;
+  Text255 line;
   for (auto _ : state) {
     io.BindChannel(index, folder.IndexName());
     io.OpenForReading(index);
@@ -19,11 +20,11 @@ void ReadAllLines(benchmark::State& state, const BenchFolder& folder) {
       const bool atEnd = io.AtEndOfFile(index);
       io.CheckIO();
       if (atEnd) break;
-      io.ReadLine(index, rig.state().CurrentLine);
+      io.ReadLine(index, line);
       io.CheckIO();
       ++lines;
     }
-    benchmark::DoNotOptimize(rig.state().CurrentLine);
+    benchmark::DoNotOptimize(line);
     io.CloseChannel(index);
     io.CheckIO();
   }

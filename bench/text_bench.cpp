@@ -7,7 +7,7 @@
 #include "benchmarks.h"
 #include "index_lines.h"
 #include "program/program_state.h"
-#include "search/look_ahead.h"
+#include "scan/look_ahead.h"
 #include "text/text_ops.h"
 
 namespace zok::bench {

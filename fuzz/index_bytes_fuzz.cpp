@@ -287,7 +287,6 @@ void Search(const Input& input, InputFiles& files) {
   } catch (const ScriptExhausted&) {
     Fail("the monitor paused more often than lines were reported");
   }
-  if (context.state.CurrentLine.Length() > 255) Fail("a stored line longer than 255");
   if (input.toFile) CheckReport(files.Report(), ModelReport(input, file));
 }
 

@@ -22,6 +22,7 @@
 #include "command_line/command_line.h"
 #include "driver/driver.h"
 #include "query/topic_table.h"
+#include "support/captured_stream.h"
 #include "support/fault_injector.h"
 #include "support/read_paths.h"
 #include "support/scenario.h"
@@ -55,15 +56,6 @@ struct Outcome {
   std::string out;
   std::string err;
 };
-
-std::string Collected(std::FILE* stream) {
-  std::fflush(stream);
-  std::rewind(stream);
-  std::string text;
-  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
-  std::fclose(stream);
-  return text;
-}
 
 // Runs the arguments as main does, standard output a file; the current
 // directory is the same afterwards, whatever --directory did.
@@ -252,6 +244,26 @@ TEST(CommandLineSearch, OnATerminalOnlyTheColourMarksActAndTheLinesAreShownAsThe
             "\"reference\":\"RING\\u0007 \\u001b[2J CAF\xc3\xa9\"}\n");
 }
 
+// A reference that holds the very bytes of the colour marks gets them
+// escaped, on a terminal and in every form: only the marks of the found
+// text act.
+TEST(CommandLineSearch, OnATerminalTheBytesOfAMarkInAReferenceAreEscaped) {
+  ScratchFolder folder;
+  const std::string on(MatchStart);
+  const std::string off(MatchEnd);
+  folder.Write("ZOK1990", "01 RING " + on + "FAKE" + off + " END\r\n");
+  const std::string shown = "\\x1B[01;31m\\x1B[KFAKE\\x1B[m\\x1B[K END";
+  EXPECT_EQ(OnATerminal({"-s", "ring", "-y", "1990", "--color=always"}, false),
+            "Searching for \"RING\"\nSearching in the index for 1990\n\n" + on + "RING" + off + " " + shown +
+                "\nCompleted search of 1990\n\n");
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=always"}, false), "1990\t01\t" + on + "RING" + off + " " + shown + "\n");
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=never"}, true),
+            "1990\t01\tRING \xe2\x86\x90[01;31m\xe2\x86\x90[KFAKE\xe2\x86\x90[m\xe2\x86\x90[K END\n");
+  // Coloured output meant for a terminal, written to a file, acts no more.
+  EXPECT_EQ(CommandLine({"--lines", "-s", "ring", "--color=always"}).out,
+            "1990\t01\t" + on + "RING" + off + " " + shown + "\n");
+}
+
 // The finds of a report, year by year in the order searched.
 struct YearFinds {
   std::string year;
@@ -372,11 +384,13 @@ TEST(CommandLineSearch, EveryOutputFormGivesTheFindsOfTheReportInItsOrder) {
       const int number = std::stoi(codes[k]);
       EXPECT_EQ(match[3].str(), "\"" + std::string(TopicTable.at(static_cast<std::size_t>(number - 1)).name) + "\"");
     }
-    // The same status and the same limit message, whatever the form.
-    for (const char* form : {"--lines", "--count", "--files-with-matches", "--json"}) {
+    // The same status and the same limit message, whatever the form; the
+    // first find settles a year of --files-with-matches, which never
+    // reaches the limit so.
+    for (const std::string form : {"--lines", "--count", "--files-with-matches", "--json"}) {
       const Outcome other = run({form});
       EXPECT_EQ(other.status, report.status) << form;
-      EXPECT_EQ(other.err, report.err) << form;
+      EXPECT_EQ(other.err, form == "--files-with-matches" ? "" : report.err) << form;
     }
     const Outcome quiet = run({"--quiet"});
     EXPECT_EQ(quiet.out, "");

@@ -84,7 +84,7 @@ class Rig {
     for (const std::string& name : c.kept) io().KeepFromWriting(name);
     if (!c.stream.empty()) {
       disk.OpenStandardOutput(c.stream);
-      io().AttachStream(StandardOutput, 1, {});
+      io().AttachStream(StandardOutput, 1);
     }
   }
 

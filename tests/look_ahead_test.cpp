@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "search/look_ahead.h"
+#include "scan/look_ahead.h"
 #include "support/line_model.h"
 #include "support/read_paths.h"
 #include "support/session.h"

@@ -34,16 +34,6 @@ std::string Io::HostPathOf(std::string_view name, Operation operation) {
   return LinkTarget(system_, HostPath(system_, name, nameForm_, LookUp::AnyEntry));
 }
 
-// A file to read: opened as it stands, never made.
-int Io::OpenToRead(const std::string& path, struct stat& info) {
-  const int fd = system_.Open(path.c_str(), O_RDONLY | ChannelOpenFlags, 0);
-  if (fd < 0) return fd;
-  const int status = system_.Status(fd, info);
-  if (status == 0) return fd;
-  system_.Close(fd);
-  return status;
-}
-
 bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
   if (channel.mode != ChannelMode::Closed) CloseChannel(channel);
   if (!channel.bound) {
@@ -55,23 +45,28 @@ bool Io::OpenFile(TextChannel& channel, int flags, Operation operation) {
 }
 
 bool Io::OpenPath(TextChannel& channel, const std::string& path, int flags, Operation operation) {
+  if (operation == Operation::Read) {
+    const ReadOpening opened = OpenToRead(system_, path);
+    if (opened.fd < 0) {
+      FailOn(channel, opened.error, opened.code);
+      return false;
+    }
+    StartReading(channel, opened, system_.SmallestFileToMap());
+    Track(channel);
+    return true;
+  }
   struct stat info;
-  const int fd = operation == Operation::Read ? OpenToRead(path, info) : kept_.Open(path, flags, info);
+  const int fd = kept_.Open(path, flags, info);
   if (fd < 0) {
     FailOn(channel, -fd, operation, -fd == ENOENT && MissingDirectory(system_, path));
     return false;
   }
-  if (S_ISDIR(info.st_mode) || (operation == Operation::Read && !S_ISREG(info.st_mode))) {
-    // Only plain files are read: a directory, FIFO or device of an index
-    // file's name would hang or mislead a search. A directory is told as
-    // read(2) tells it; a FIFO or device has no error number to tell.
+  if (S_ISDIR(info.st_mode)) {
     system_.Close(fd);
-    FailOn(channel, S_ISDIR(info.st_mode) ? EISDIR : 0, Code::AccessDenied);
+    FailOn(channel, EISDIR, Code::AccessDenied);
     return false;
   }
   TakeDescriptor(channel, fd, S_ISREG(info.st_mode) ? TargetKind::DiskFile : TargetKind::Device, operation);
-  channel.byWindows =
-      operation == Operation::Read && static_cast<std::uint64_t>(info.st_size) >= system_.SmallestFileToMap();
   channel.fileSize = static_cast<std::uint64_t>(info.st_size);
   return true;
 }
@@ -147,7 +142,7 @@ void Io::CloseChannel(TextChannel& channel) {
     return;
   }
   if (channel.mode == ChannelMode::Writing && pending_ == 0) Flush(channel);
-  ReleaseWindow(channel);
+  ReleaseWindow(system_, channel);
   channel.mode = ChannelMode::Closed;
   channel.position = channel.end = 0;
   if (channel.fd < 0 || channel.OnConsole()) return;

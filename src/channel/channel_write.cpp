@@ -18,6 +18,12 @@ void Io::Put(TextChannel& channel, std::string_view bytes) {
     console_.Write(bytes);
     return;
   }
+  // A stream takes what fills the buffer at least once without a copy into
+  // it: the pieces of a year that a command-line search writes.
+  if (channel.kind == TargetKind::Stream && channel.end == 0 && bytes.size() >= channel.buffer.size()) {
+    WriteAll(channel, bytes.data(), bytes.size());
+    return;
+  }
   while (!bytes.empty() && pending_ == 0) {
     const std::size_t room = channel.buffer.size() - channel.end;
     const std::size_t part = bytes.size() < room ? bytes.size() : room;
@@ -56,16 +62,8 @@ void Io::EndWrite(TextChannel& channel) {
 void Io::Flush(TextChannel& channel) {
   if (channel.end == 0 || channel.OnConsole()) return;
   if (channel.kind == TargetKind::Printer && !OpenPrinter(channel)) return;
-  WriteOut(channel, channel.buffer.data(), channel.end);
+  WriteAll(channel, channel.buffer.data(), channel.end);
   channel.end = 0;
-}
-
-void Io::WriteOut(TextChannel& channel, const char* data, std::size_t size) {
-  if (channel.kind == TargetKind::Stream) {
-    WriteStream(channel, data, size);
-  } else {
-    WriteAll(channel, data, size);
-  }
 }
 
 // A disk file that takes fewer bytes than given is full. It writes while a

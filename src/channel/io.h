@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "channel/channel_reader.h"
 #include "channel/dos_path.h"
 #include "channel/io_result.h"
 #include "channel/kept_files.h"
@@ -37,25 +37,6 @@ struct WriteMark {
   long offset = -1;
 };
 
-// How a stream takes the bytes of its channel: the line ends CR LF as in a
-// report file or LF alone, and codes 128 to 255 as they stand or as the
-// UTF-8 of the glyphs the screen shows for them. On a terminal no code acts
-// as a control: every one but the line ends is shown as its glyph (utf8) or
-// as \xHH; where found text is marked, the marks alone pass as they are.
-struct StreamForm {
-  bool crlf = true;
-  bool utf8 = false;
-  bool terminal = false;
-  bool marked = false;
-};
-
-// Whether a stream of the form changes a code, and what it writes for one
-// it changes other than a CR (its glyph or \xHH); every writer of standard
-// output shows codes by these two.
-bool Converted(unsigned char code, StreamForm form);
-inline constexpr std::size_t MaxShownCode = 4;
-std::size_t ShownCode(unsigned char code, StreamForm form, char* out);
-
 class Io {
  public:
   // printerPath names a device or file for the printer; empty means the
@@ -63,12 +44,11 @@ class Io {
   Io(Console& console, System& system, std::string printerPath, NameForm nameForm = NameForm::Bytes);
 
   // A descriptor the program was given open, such as standard output: a
-  // channel bound to the name writes there instead of to a file. Opening it
-  // opens, reads back and cuts nothing, closing passes the bytes on and
-  // leaves the descriptor open (channel_stream.cpp).
-  void AttachStream(std::string_view name, int fd, StreamForm form);
-  // Writes the stream's bytes in another form from here on; the form it had.
-  StreamForm ReformStream(StreamForm form) { return std::exchange(streamForm_, form); }
+  // channel bound to the name writes there, the bytes as they are, instead
+  // of to a file. Opening it opens, reads back and cuts nothing, and only
+  // where it is no index file; closing passes the bytes on and leaves the
+  // descriptor open (channel_stream.cpp).
+  void AttachStream(std::string_view name, int fd);
   // The errno of the last write the stream refused, 0 when none did.
   int StreamError() const { return streamError_; }
 
@@ -105,17 +85,17 @@ class Io {
     text.Resize(ReadInto(channel, text.Data(), N));
   }
   bool AtEndOfFile(TextChannel& channel);
-  // The searches look ahead in the block in hand to pass over lines that
-  // cannot be selected: the bytes of the block (empty while a failure is
-  // pending), and a skip of the whole lines that end before an offset in it,
-  // which must not lie past a Ctrl-Z. The skip tells whether it passed over
-  // any line; it leaves the line that would cross the end of the block to
-  // ReadLine.
-  std::string_view BlockInHand(const TextChannel& channel) const;
-  bool SkipLinesBefore(TextChannel& channel, std::size_t offset);
+  // The bytes of the block in hand (empty while a failure is pending).
+  std::string_view BlockInHand(TextChannel& channel);
   // How many bytes of the file the channel has not consumed, the block in
   // hand included; reads the rest of the file to count them.
   std::uint64_t BytesNotConsumed(TextChannel& channel);
+  // A reader of the file open on the channel, for a scan that reads it
+  // itself; the watch is asked before each block.
+  ChannelReader Reader(TextChannel& channel, BlockWatch& watch);
+  // Records that a read of the file failed with the error number: its code
+  // is pending, and what the system said is kept for ReadFailure.
+  void FailReading(const TextChannel& channel, int error);
 
   // Writing (channel_write.cpp).
   void WriteText(TextChannel& channel, std::string_view text, int width = 0);
@@ -159,33 +139,33 @@ class Io {
   bool OpenPath(TextChannel& channel, const std::string& path, int flags, Operation operation);
   void TakeDescriptor(TextChannel& channel, int fd, TargetKind kind, Operation operation);
   std::string HostPathOf(std::string_view name, Operation operation);
-  int OpenToRead(const std::string& path, struct stat& info);
   void PrepareAppend(TextChannel& channel);
   // Records a failed system call and its error number; one given up for a
   // stop request ends the program with the Ctrl-Break stop instead.
   void FailOn(const TextChannel& channel, int error, std::uint16_t code);
   // The same with the code that the error number of the operation gives.
   void FailOn(const TextChannel& channel, int error, Operation operation, bool missingDirectory = false);
+  bool Readable(TextChannel& channel);
   std::size_t ReadInto(TextChannel& channel, char* text, std::size_t capacity);
-  bool Fill(TextChannel& channel);
-  void FailReading(const TextChannel& channel, int error);
-  std::size_t SpanInHand(TextChannel& channel, std::size_t most);
-  void TrimWindow(TextChannel& channel);
-  long NextBlock(TextChannel& channel);
-  long NextWindow(TextChannel& channel);
-  void ReleaseWindow(TextChannel& channel);
   bool Writable(TextChannel& channel);
   void Put(TextChannel& channel, std::string_view bytes);
   void Flush(TextChannel& channel);
-  void WriteOut(TextChannel& channel, const char* data, std::size_t size);
   bool OpenPrinter(TextChannel& printer);
   bool OpenStream(TextChannel& channel, Operation operation);
-  void WriteStream(const TextChannel& channel, const char* data, std::size_t size);
   bool WriteAll(const TextChannel& channel, const char* data, std::size_t size);
   // Notes whether the channel holds a descriptor of its own now.
   void Track(TextChannel& channel);
 
+  // Before each block Io reads: a frame that is due is drawn, a stop
+  // request acted on.
+  struct ConsoleWatch final : BlockWatch {
+    explicit ConsoleWatch(Console& console) : console(console) {}
+    bool BeforeBlock() override;
+    Console& console;
+  };
+
   Console& console_;
+  ConsoleWatch watch_{console_};
   System& system_;
   std::string printerPath_;
   NameForm nameForm_;
@@ -198,7 +178,6 @@ class Io {
   bool readFailed_ = false;  // the pending failure is a failed read of a file
   std::string streamName_;  // empty while no stream is attached
   int streamFd_ = -1;
-  StreamForm streamForm_;
   std::vector<TextChannel*> holding_;  // the channels that hold a descriptor of their own
   int streamError_ = 0;
 };

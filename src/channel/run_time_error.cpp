@@ -69,7 +69,7 @@ void Io::Track(TextChannel& channel) {
 
 void Io::LetGoOfFiles() {
   for (TextChannel* channel : holding_) {
-    ReleaseWindow(*channel);
+    ReleaseWindow(system_, *channel);
     system_.Close(channel->fd);
     channel->fd = -1;
     channel->mode = ChannelMode::Closed;

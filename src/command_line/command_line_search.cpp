@@ -1,24 +1,28 @@
-// The searches from the command line: the same routines as the screens, on a
-// console whose terminal shows nothing, with standard output playing the
-// report file of one search pass, or taking the finds in another form.
+// The searches and lists of the command line. The index files are found as
+// the screens find them, on a console whose terminal shows nothing; each
+// year is scanned into the bytes of the form asked for, and standard output
+// takes them through the guard that keeps the index files.
 #include <unistd.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <memory>
 #include <string>
 #include <vector>
 
-#include "command_line/command_line_output.h"
-#include "command_line/year_pool.h"
+#include "command_line/command_line.h"
+#include "command_line/years_side_by_side.h"
 #include "console/null_terminal.h"
 #include "driver/driver.h"
 #include "driver/steps.h"
+#include "program/checked_output.h"
 #include "query/query.h"
 #include "query/topic_table.h"
 #include "search/search.h"
+#include "system/break_flag.h"
 #include "system/host_system.h"
 #include "text/text_ops.h"
 
@@ -82,9 +86,9 @@ std::string TakeYears(ProgramState& s, const CommandLine& line) {
 
 // The limit message goes to standard error as one line: its lines, each
 // without the blanks at its end, joined by one blank.
-void TellLimit(const ProgramState& s, std::FILE* err) {
+void TellLimit(int year, std::FILE* err) {
   std::string message;
-  for (const Text255& line : LimitMessage(s)) {
+  for (const Text255& line : LimitMessage(std::to_string(year))) {
     const std::string_view text = line.View();
     if (!message.empty()) message += ' ';
     message += text.substr(0, text.find_last_not_of(' ') + 1);
@@ -92,98 +96,124 @@ void TellLimit(const ProgramState& s, std::FILE* err) {
   Tell(err, message);
 }
 
-// A terminal gets no code that would act there: the glyphs in UTF-8 where
-// the locale takes them, the codes escaped elsewhere. Files and pipes get
-// the bytes as a report file holds them.
-StreamForm StreamFormFor(const CommandLine& line, int fd, bool marked) {
+// How a search writes its finds to standard output. A terminal gets no code
+// that would act there (the glyphs in UTF-8 where the locale takes them,
+// the codes escaped elsewhere), and so does coloured output, which is made
+// for one: only the marks of the found text act. Files and pipes get the
+// bytes as a report file holds them.
+FormStyle StyleFor(const ProgramState& s, const CommandLine& line, int fd) {
   const bool terminal = ::isatty(fd) == 1;
-  return {line.crlf, line.utf8 || (terminal && line.localeUtf8), terminal, marked};
-}
-
-// The finds go out as the line asks: the report through the channels, a
-// highlighted report or another form through the found lines.
-struct Forms {
-  std::unique_ptr<FoundOutput> found;
-  LineStyle style;
-};
-
-Forms FormsFor(Context& context, const CommandLine& line, CheckedOutput& out) {
-  Forms forms;
-  const int fd = ::fileno(out.stream());
-  const bool color = line.form != OutputForm::Json && line.kind == RunKind::StringSearch &&
-                     ColorWanted(line.color, ::isatty(fd) == 1, std::getenv("NO_COLOR"), std::getenv("TERM"));
-  forms.style.end = line.crlf ? "\r\n" : "\n";
-  forms.style.shown = StreamFormFor(line, fd, color);
-  if (color) forms.style.highlight = context.state.Query.View();
-  if (line.form != OutputForm::Report) {
-    forms.found = MakeFoundOutput(line.form, out, forms.style);
-  } else if (color) {
-    forms.found = MakeHighlightedReport(context, forms.style);
-  }
-  return forms;
+  FormStyle style;
+  style.form = line.form;
+  style.query = {line.kind == RunKind::TopicSearch ? ScanQuery::Kind::Topic : ScanQuery::Kind::String,
+                 line.kind == RunKind::TopicSearch ? s.TopicCode.View() : s.Query.View()};
+  style.queryName = s.Query.View();
+  style.end = line.crlf ? "\r\n" : "\n";
+  style.color = line.form != OutputForm::Json && line.kind == RunKind::StringSearch &&
+                ColorWanted(line.color, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
+  style.codes = {line.utf8 || (terminal && line.localeUtf8), terminal || style.color};
+  return style;
 }
 
 // Standard output is attached as the report file and opened as one before
 // any mode writes to it, so that it is never an index file; the result code.
-// A report search attaches it again in the form it writes.
 std::uint16_t OpenStandardOutput(Context& context, std::FILE* out) {
   TextChannel& report = context.state.ReportFile;
   std::fflush(out);
-  context.io.AttachStream(StandardOutput, ::fileno(out), {});
+  context.io.AttachStream(StandardOutput, ::fileno(out));
   context.io.BindChannel(report, StandardOutput);
   context.io.OpenForWriting(report);
   if (report.mode == ChannelMode::Writing) context.io.CloseChannel(report);
   return context.io.LastIOResult();
 }
 
-// The pass over the years: a report that no form rewrites on as many cores
-// as the set is worth.
-void SearchYears(Context& context, System& system, const Forms& forms, std::FILE* err) {
-  ProgramState& s = context.state;
-  const YearEnd yearEnd = [&](const ProgramState& year, std::FILE* to) {
-    if (!Completed(year)) TellLimit(year, to);
-    if (forms.found) forms.found->EndYear(year);
-  };
-  if (const unsigned threads = forms.found ? 1 : ThreadsForYears(s); threads > 1) {
-    SideBySidePass(context, system, threads, yearEnd, err);
-  } else {
-    SearchPass(context, [&] { yearEnd(s, err); });
+// The years' bytes into standard output, opened through the guard for
+// each year before its first byte, and what each year tells on standard
+// error after its bytes.
+class StandardOutputYears final : public YearWriter {
+ public:
+  StandardOutputYears(Io& io, TextChannel& channel, std::FILE* err) : io_(io), channel_(channel), err_(err) {}
+
+  bool Write(std::string_view bytes) override {
+    if (!open_) {
+      io_.BindChannel(channel_, StandardOutput);
+      io_.OpenForAppending(channel_);
+      open_ = true;
+      if (!Checked()) return false;
+    }
+    io_.WriteText(channel_, bytes);
+    return Checked();
   }
+
+  bool Over(int year, const YearOutcome& outcome) override {
+    if (open_) {
+      open_ = false;
+      if (channel_.mode == ChannelMode::Writing) io_.CloseChannel(channel_);
+      if (!Checked()) return false;
+    }
+    if (outcome.fault) std::rethrow_exception(outcome.fault);
+    if (outcome.failure.code != 0) return Failed(FailureText(outcome.failure, year));
+    if (outcome.stopRequested) return Failed("stopped by a stop request");
+    if (outcome.limit) TellLimit(year, err_);
+    found_ = found_ || outcome.found;
+    return !outcome.last;
+  }
+
+  int Status() const { return status_ != 0 ? status_ : found_ ? Found : NothingFound; }
+
+ private:
+  // Whether the last step on standard output went well; told when not.
+  bool Checked() {
+    const std::uint16_t code = io_.LastIOResult();
+    if (code == 0) return true;
+    if (io_.StreamError() != 0) {
+      status_ = TellWriteError(err_, Program, io_.StreamError());
+      return false;
+    }
+    // The stream opens with no system call, so no error number is behind it.
+    return Failed(RunTimeErrorExplanation(code, 0, StandardOutput));
+  }
+  bool Failed(const std::string& what) {
+    Tell(err_, what);
+    status_ = FailureStatus;
+    return false;
+  }
+
+  Io& io_;
+  TextChannel& channel_;
+  std::FILE* err_;
+  bool open_ = false;
+  bool found_ = false;
+  int status_ = 0;
+};
+
+// The years of YearQueue in the order the pass searches them: from its end.
+std::vector<int> YearsInOrder(const ProgramState& s) {
+  std::vector<int> years;
+  const std::string_view queue = s.YearQueue.View();
+  for (std::size_t end = queue.size(); end >= 4; end = end >= 5 ? end - 5 : 0)
+    years.push_back(std::stoi(std::string(queue.substr(end - 4, 4))));
+  return years;
 }
 
-// One search pass over the years, into standard output.
+// The threads asked for, or as many as the years are worth.
+unsigned ThreadsFor(const ProgramState& s, const CommandLine& line, const std::vector<int>& years) {
+  if (line.threads != 0) return std::min<unsigned>(line.threads, static_cast<unsigned>(years.size()));
+  std::vector<std::uint64_t> sizes;
+  for (const int year : years) sizes.push_back(s.IndexBytes[static_cast<std::size_t>(year - FirstIndexYear)]);
+  return ThreadsForYears(sizes, Processors());
+}
+
+// One search over the years, into standard output. A stop request is taken
+// down once every thread has ended.
 int Search(Context& context, System& system, const CommandLine& line, std::FILE* out, std::FILE* err) {
-  ProgramState& s = context.state;
-  CheckedOutput checked(out);
-  const Forms forms = FormsFor(context, line, checked);
-  context.foundLines = forms.found.get();
-  if (line.form == OutputForm::Report) {
-    std::fflush(out);
-    context.io.AttachStream(StandardOutput, ::fileno(out), forms.style.shown);
-    StoreText(s.Destination, StandardOutput);
-    s.ToFile = true;
-  }
-  try {
-    SearchYears(context, system, forms, err);
-  } catch (const FirstFind&) {
-    // The index file of the year the search ended in.
-    context.io.LetGoOfFiles();
-    return Delivered(checked, err, Program, Found);
-  } catch (const OutputRefused&) {
-    context.io.LetGoOfFiles();
-    return Delivered(checked, err, Program, FailureStatus);
-  } catch (const ProgramStop& stop) {
-    if (context.io.StreamError() != 0) return TellWriteError(err, Program, context.io.StreamError());
-    // A read error is told as grep tells it.
-    if (const std::string readFailure = context.io.ReadFailure(); !readFailure.empty()) {
-      Tell(err, "read error: " + readFailure);
-      return FailureStatus;
-    }
-    Tell(err, stop.explanation.empty() ? "stopped with exit code " + std::to_string(stop.exitCode)
-                                       : stop.explanation);
-    return FailureStatus;
-  }
-  return Delivered(checked, err, Program, s.AnyReported ? Found : NothingFound);
+  const ProgramState& s = context.state;
+  const FormStyle style = StyleFor(s, line, ::fileno(out));
+  const std::vector<int> years = YearsInOrder(s);
+  StandardOutputYears writer(context.io, context.state.ReportFile, err);
+  SearchSideBySide({system, style}, years, ThreadsFor(s, line, years), writer);
+  if (BreakRequested()) ClearBreak();
+  return writer.Status();
 }
 
 // Where the index files are looked for; false, told on err, when the

@@ -61,6 +61,8 @@ constexpr std::string_view Usage =
     "                       default: when standard output is a terminal,\n"
     "                       NO_COLOR is not set and TERM is not dumb), always\n"
     "                       or never\n"
+    "  -j, --threads=N      search on N threads, 1 on one alone; 0, the default,\n"
+    "                       as many as the size of the index files is worth\n"
     "\n"
     "      --list-years     list the years whose index files are found\n"
     "      --list-topics    list the 63 topics: number and name\n"
@@ -89,14 +91,14 @@ constexpr std::string_view UsageLine = "zoksearch [-s TEXT | -t NN] [-y LIST] [-
 // count on from 256.
 enum Option : int {
   String = 's', Topic = 't', Years = 'y', Directory = 'C', Count = 'c', FilesWithMatches = 'l', Quiet = 'q',
-  Help = 'h', Version = 'V',
+  Threads = 'j', Help = 'h', Version = 'V',
   Crlf = 256, Utf8, Encoding, Lines, Json, Color, ListYears, ListTopics,
 };
 
-constexpr std::string_view ShortOptions = ":s:t:y:C:clqhV";
+constexpr std::string_view ShortOptions = ":s:t:y:C:j:clqhV";
 
 // Ended by the empty entry that getopt_long looks for.
-constexpr std::array<option, 19> LongOptions = {{
+constexpr std::array<option, 20> LongOptions = {{
     {"string", required_argument, nullptr, String},
     {"topic", required_argument, nullptr, Topic},
     {"years", required_argument, nullptr, Years},
@@ -111,6 +113,7 @@ constexpr std::array<option, 19> LongOptions = {{
     {"utf8", no_argument, nullptr, Utf8},
     {"color", optional_argument, nullptr, Color},
     {"colour", optional_argument, nullptr, Color},
+    {"threads", required_argument, nullptr, Threads},
     {"list-years", no_argument, nullptr, ListYears},
     {"list-topics", no_argument, nullptr, ListTopics},
     {"help", no_argument, nullptr, Help},
@@ -248,6 +251,7 @@ class Reader {
       case Utf8: line_.utf8 = true; break;
       case Encoding: TakeEncoding(value); break;
       case Color: TakeColor(optarg != nullptr ? value : "auto"); break;
+      case Threads: TakeThreads(value); break;
       case Lines: line_.form = OutputForm::Lines; break;
       case Count: line_.form = OutputForm::Count; break;
       case FilesWithMatches: line_.form = OutputForm::FilesWithMatches; break;
@@ -275,6 +279,18 @@ class Reader {
     } else {
       line_.error = "bad encoding " + Shown(value) + ": cp437 or utf8";
     }
+  }
+
+  // A count of threads as rg takes it: digits, 0 for the default.
+  void TakeThreads(std::string_view value) {
+    constexpr unsigned long Most = 1024;
+    const bool digits = !value.empty() && value.size() <= 4 && value.find_first_not_of("0123456789") == std::string_view::npos;
+    const unsigned long threads = digits ? std::stoul(std::string(value)) : 0;
+    if (!digits || threads > Most) {
+      line_.error = "bad thread count " + Shown(value) + ": a number from 0 to 1024";
+      return;
+    }
+    line_.threads = static_cast<unsigned>(threads);
   }
 
   void TakeColor(std::string_view value) {

@@ -38,6 +38,7 @@ struct CommandLine {
   bool localeUtf8 = false;               // the messages may show UTF-8 text
   OutputForm form = OutputForm::Report;
   ColorChoice color = ColorChoice::Auto;
+  unsigned threads = 0;                  // -j: the threads to search on; 0 as many as the set is worth
   std::string error;                     // a usage error naming the bad argument; empty if none
 };
 

@@ -4,7 +4,6 @@
 #pragma once
 
 #include <cstdio>
-#include <functional>
 #include <string_view>
 
 #include "console/program_stop.h"
@@ -20,9 +19,8 @@ ProgramStop RunProgram(Context& context);
 // gives the exit status.
 int RunAndReport(Context& context, std::FILE* out, std::FILE* err);
 
-// Searches every year of YearQueue for the query, on the selected channels;
-// afterEachYear, when given, runs after each year.
-void SearchPass(Context& context, const std::function<void()>& afterEachYear = {});
+// Searches every year of YearQueue for the query, on the selected channels.
+void SearchPass(Context& context);
 // Binds IndexFile to the name and opens it; a failure stops the program.
 void OpenIndex(Context& context, std::string_view name);
 // Asks what to do next and sets the flags the next pass reads.

@@ -86,13 +86,6 @@ void FileBlock(Context& context) {
   CloseIndex(context);
 }
 
-// A year for the found lines alone: no channel writes a line.
-void FoundLinesBlock(Context& context) {
-  OpenIndex(context, context.state.CurrentIndexName);
-  RunSearch(context);
-  CloseIndex(context);
-}
-
 }  // namespace
 
 bool Completed(const ProgramState& s) { return TopicPass(s) || s.HitCount <= FoundListSize; }
@@ -110,16 +103,13 @@ void OpenIndex(Context& context, std::string_view name) {
   context.io.CheckIO();
 }
 
-void SearchPass(Context& context, const std::function<void()>& afterEachYear) {
+void SearchPass(Context& context) {
   ProgramState& s = context.state;
   while (!s.YearQueue.Empty()) {
     PopYear(context);
     if (PrinterSelected(s)) PrinterBlock(context);
     if (MonitorSelected(s)) MonitorBlock(context);
     if (s.ToFile) FileBlock(context);
-    // With a report file the found lines take its references (marked).
-    if (context.foundLines != nullptr && !s.ToFile) FoundLinesBlock(context);
-    if (afterEachYear) afterEachYear();
   }
   // The printer gets one job per pass.
   context.io.EndPrinterJob(s.Printer);

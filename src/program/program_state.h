@@ -6,11 +6,10 @@
 #include <string_view>
 
 #include "channel/text_channel.h"
+#include "scan/found_references.h"
 #include "text/bounded_text.h"
 
 namespace zok {
-
-inline constexpr int FoundListSize = 150;
 
 struct ProgramState {
   Text255 YearCatalogue;
@@ -20,8 +19,7 @@ struct ProgramState {
   Text80 Destination;
   Text80 Query;
   Text6 TopicCode;
-  std::array<Text255, FoundListSize> FoundList;
-  Text255 CurrentLine;
+  FoundReferences FoundList;
   std::int16_t HitCount = 0;
   char LastKey = 0;
 
@@ -33,9 +31,6 @@ struct ProgramState {
   bool Running = true;
   bool ToFile = false;
   bool AppendReport = false;
-  // Some reference was reported in this run: a command-line search that
-  // found something ends with status 0.
-  bool AnyReported = false;
   // The size of each year's index file, 1977 first, when the catalogue was
   // made: whether a command-line search is worth spreading over cores.
   std::array<std::uint64_t, 24> IndexBytes{};

@@ -27,12 +27,7 @@ void ToSelectedChannels(Context& context, WriteTo write) {
 
 }  // namespace
 
-void ReportLine(Context& context, std::string_view code, std::string_view text, std::string_view pauseMessage) {
-  context.state.AnyReported = true;
-  if (context.foundLines != nullptr) {
-    context.foundLines->Take(context.state, code, text);
-    return;
-  }
+void ReportLine(Context& context, std::string_view text, std::string_view pauseMessage) {
   ToSelectedChannels(context, [&](TextChannel& channel) {
     context.io.WriteLine(channel, text);
     if (&channel == &context.state.Monitor && context.console.screen().CursorRow() >= PauseRow)
@@ -44,12 +39,6 @@ void ReportNotFound(Context& context) {
   const ProgramState& s = context.state;
   const Text255 line = JoinText(JoinText(s.Query, " not found in "), IndexYear(s));
   ToSelectedChannels(context, [&](TextChannel& channel) { context.io.WriteLine(channel, line); });
-}
-
-bool MoreLines(Context& context) {
-  const bool atEnd = context.io.AtEndOfFile(context.state.IndexFile);
-  context.io.CheckIO();
-  return !atEnd;
 }
 
 namespace {

@@ -12,9 +12,9 @@ void TopicSearch(Context& context);
 // Reports every line of IndexFile whose reference holds Query, each once,
 // and gives up at the 151st; HitCount tells how it ended.
 void StringSearch(Context& context);
-// The lines of the message on which the string search gives up, as the
-// screen shows them one below the other.
-std::array<Text255, 3> LimitMessage(const ProgramState& s);
+// The lines of the message on which the string search gives up in the
+// year, as the screen shows them one below the other.
+std::array<Text255, 3> LimitMessage(std::string_view year);
 
 // The line that says that the query was not found in the year.
 void ReportNotFound(Context& context);

@@ -1,8 +1,7 @@
 // A system that passes every call on, unchanged, to another one. A system
-// that changes a few calls derives from it (each test double, the system of
-// a searching thread), so that it stands over the host, over the disk in
-// memory or over another such system, and none of them is a host system
-// itself.
+// that changes a few calls derives from it (each test double), so that it
+// stands over the host, over the disk in memory or over another such
+// system, and none of them is a host system itself.
 #pragma once
 
 #include "system/system.h"

@@ -30,4 +30,15 @@ class CapturedStream {
   std::FILE* stream_;
 };
 
+// What a stream written from its start holds, read back, the stream then
+// closed: the output of a run that writes to its descriptor (a tmpfile).
+inline std::string Collected(std::FILE* stream) {
+  std::fflush(stream);
+  std::rewind(stream);
+  std::string text;
+  for (int c = std::fgetc(stream); c != EOF; c = std::fgetc(stream)) text += static_cast<char>(c);
+  std::fclose(stream);
+  return text;
+}
+
 }  // namespace zok::testing

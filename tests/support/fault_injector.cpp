@@ -12,16 +12,32 @@ FaultInjector::FaultInjector(System& next, std::optional<Fault> fault) : Forward
   if (fault) Arm(*fault);
 }
 
-void FaultInjector::Arm(const Fault& fault) { armed_.push_back({fault}); }
+void FaultInjector::Arm(const Fault& fault) {
+  const std::lock_guard lock(mutex_);
+  armed_.push_back({fault});
+}
+
+bool FaultInjector::Hit() const {
+  const std::lock_guard lock(mutex_);
+  return hits_ > 0;
+}
+
+long FaultInjector::Calls(CallKind kind) const {
+  const std::lock_guard lock(mutex_);
+  return calls_[static_cast<std::size_t>(kind)];
+}
 
 std::string FaultInjector::PathOf(int fd) const {
+  const std::lock_guard lock(mutex_);
   const auto found = paths_.find(fd);
   return found != paths_.end() ? found->second : std::string();
 }
 
-const Fault* FaultInjector::Select(CallKind kind, const std::string& path, int flags, off_t offset) {
+FaultInjector::Selected FaultInjector::Select(CallKind kind, const std::string& path, int flags, off_t offset) {
+  const std::lock_guard lock(mutex_);
   ++calls_[static_cast<std::size_t>(kind)];
   log_.push_back({kind, path, flags, offset});
+  const Selected none{nullptr, log_.size() - 1, path};
   for (Armed& armed : armed_) {
     const Fault& fault = armed.fault;
     if (fault.kind != kind || path.find(fault.pathPart) == std::string::npos) continue;
@@ -29,18 +45,22 @@ const Fault* FaultInjector::Select(CallKind kind, const std::string& path, int f
     if (fault.nth != EveryCall && armed.matches != fault.nth) continue;
     ++hits_;
     log_.back().injected = true;
-    return &fault;
+    return {&fault, none.record, path};
   }
-  return nullptr;
+  return none;
 }
 
 template <typename Call>
-long FaultInjector::Run(const Fault* fault, Call call) {
+long FaultInjector::Run(const Selected& selected, Call call) {
+  const Fault* fault = selected.fault;
   if (fault != nullptr && fault->effect == Effect::CtrlBreak) RequestBreak();
   const bool fails = fault != nullptr && fault->effect == Effect::Error;
   const long result = fails ? -fault->error : static_cast<long>(call());
-  log_.back().result = result;
-  if (fault != nullptr && fault->effect == Effect::Cut) CutFile(log_.back().path, fault->bytes);
+  {
+    const std::lock_guard lock(mutex_);
+    log_[selected.record].result = result;
+  }
+  if (fault != nullptr && fault->effect == Effect::Cut) CutFile(selected.path, fault->bytes);
   return result;
 }
 
@@ -55,8 +75,9 @@ void FaultInjector::CutFile(const std::string& path, std::size_t length) {
 }
 
 int FaultInjector::Open(const char* path, int flags, mode_t mode) {
-  const Fault* fault = Select(CallKind::Open, path, flags);
-  const auto fd = static_cast<int>(Run(fault, [&] { return ForwardingSystem::Open(path, flags, mode); }));
+  const auto fd = static_cast<int>(
+      Run(Select(CallKind::Open, path, flags), [&] { return ForwardingSystem::Open(path, flags, mode); }));
+  const std::lock_guard lock(mutex_);
   if (fd >= 0) paths_[fd] = path;
   return fd;
 }
@@ -70,24 +91,30 @@ long FaultInjector::ReadAt(int fd, void* data, std::size_t size, off_t offset) {
 }
 
 long FaultInjector::Write(int fd, const void* data, std::size_t size) {
-  const Fault* fault = Select(CallKind::Write, PathOf(fd));
+  const Selected selected = Select(CallKind::Write, PathOf(fd));
+  const Fault* fault = selected.fault;
   std::size_t stored = size;
   if (fault != nullptr && fault->effect == Effect::ShortWrite) stored = size > 0 ? size - 1 : 0;
   if (fault != nullptr && fault->effect == Effect::WriteLimit) stored = std::min(size, fault->bytes);
-  return Run(fault, [&] { return ForwardingSystem::Write(fd, data, stored); });
+  return Run(selected, [&] { return ForwardingSystem::Write(fd, data, stored); });
 }
 
 // A failing close still lets go of the descriptor, as the host's does.
 int FaultInjector::Close(int fd) {
-  const Fault* fault = Select(CallKind::Close, PathOf(fd));
-  paths_.erase(fd);
+  const Selected selected = Select(CallKind::Close, PathOf(fd));
+  {
+    const std::lock_guard lock(mutex_);
+    paths_.erase(fd);
+  }
   const int closed = ForwardingSystem::Close(fd);
-  return static_cast<int>(Run(fault, [&] { return closed; }));
+  return static_cast<int>(Run(selected, [&] { return closed; }));
 }
 
 long FaultInjector::Map(int fd, off_t offset, std::size_t size, const char*& data) {
-  const Fault* fault = Select(CallKind::Map, PathOf(fd), 0, offset);
-  const long mapped = Run(fault, [&] { return ForwardingSystem::Map(fd, offset, size, data); });
+  const Selected selected = Select(CallKind::Map, PathOf(fd), 0, offset);
+  const Fault* fault = selected.fault;
+  const long mapped = Run(selected, [&] { return ForwardingSystem::Map(fd, offset, size, data); });
+  const std::lock_guard lock(mutex_);
   if (fault != nullptr && fault->effect == Effect::Unreadable && static_cast<std::size_t>(mapped) > fault->bytes) {
     UnreadableWindow& copy = unreadable_.emplace_back(UnreadableWindow{data, std::string(data, static_cast<std::size_t>(mapped)), fault->error});
     std::fill(copy.bytes.begin() + static_cast<long>(std::min(copy.bytes.size(), fault->bytes)), copy.bytes.end(), '\0');
@@ -97,6 +124,7 @@ long FaultInjector::Map(int fd, off_t offset, std::size_t size, const char*& dat
 }
 
 void FaultInjector::Unmap(const char* data, std::size_t size) {
+  const std::lock_guard lock(mutex_);
   const auto copy = std::find_if(unreadable_.begin(), unreadable_.end(),
                                  [&](const UnreadableWindow& window) { return window.bytes.data() == data; });
   if (copy == unreadable_.end()) return ForwardingSystem::Unmap(data, size);
@@ -105,6 +133,7 @@ void FaultInjector::Unmap(const char* data, std::size_t size) {
 }
 
 int FaultInjector::MappedReadError(const char* data) {
+  const std::lock_guard lock(mutex_);
   for (const UnreadableWindow& window : unreadable_) {
     if (data >= window.bytes.data() && data < window.bytes.data() + window.bytes.size()) return window.error;
   }
@@ -113,6 +142,7 @@ int FaultInjector::MappedReadError(const char* data) {
 
 int FaultInjector::TempFile() {
   const auto fd = static_cast<int>(Run(Select(CallKind::TempFile, ""), [&] { return ForwardingSystem::TempFile(); }));
+  const std::lock_guard lock(mutex_);
   if (fd >= 0) paths_[fd] = "";
   return fd;
 }

@@ -4,7 +4,8 @@
 // with an error, store fewer bytes than given, run while Ctrl-Break is
 // pressed, or are followed by another program cutting their file short.
 // Every call is logged with its file and result, so that a test can tell
-// what the program had done before the fault.
+// what the program had done before the fault. Threads may share one: the
+// calls of each file count and fail as in one thread.
 #pragma once
 
 #include <array>
@@ -13,8 +14,10 @@
 #include <cstdint>
 #include <list>
 #include <map>
+#include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "system/forwarding_system.h"
@@ -58,6 +61,7 @@ struct CallRecord {
   off_t offset = 0;       // of a map
   long result = 0;        // what the call returned
   bool injected = false;  // a fault hit the call
+  std::thread::id thread = std::this_thread::get_id();  // the thread that made it
 };
 
 class FaultInjector final : public ForwardingSystem {
@@ -70,9 +74,10 @@ class FaultInjector final : public ForwardingSystem {
   // Takes every fault away.
   void Disarm() { armed_.clear(); }
   // True once some fault hit a call.
-  bool Hit() const { return hits_ > 0; }
+  bool Hit() const;
+  // Read once the calls are over.
   const std::vector<CallRecord>& Log() const { return log_; }
-  long Calls(CallKind kind) const { return calls_[static_cast<std::size_t>(kind)]; }
+  long Calls(CallKind kind) const;
 
   int Open(const char* path, int flags, mode_t mode) override;
   long Read(int fd, void* data, std::size_t size) override;
@@ -97,13 +102,22 @@ class FaultInjector final : public ForwardingSystem {
     int error;
   };
 
+  // A logged call and the fault that hits it, if any.
+  struct Selected {
+    const Fault* fault;
+    std::size_t record;
+    std::string path;
+  };
   // Logs the call; the fault that hits it, if any.
-  const Fault* Select(CallKind kind, const std::string& path, int flags = 0, off_t offset = 0);
-  // The call's result, or the fault's in its place; logged.
+  Selected Select(CallKind kind, const std::string& path, int flags = 0, off_t offset = 0);
+  // The call's result, or the fault's in its place; logged. The call runs
+  // outside the lock, since it may wait.
   template <typename Call>
-  long Run(const Fault* fault, Call call);
+  long Run(const Selected& selected, Call call);
   void CutFile(const std::string& path, std::size_t length);
   std::string PathOf(int fd) const;
+
+  mutable std::mutex mutex_;
 
   std::vector<Armed> armed_;
   int hits_ = 0;

@@ -267,5 +267,106 @@ TEST_F(CommandLineProcess, ClosedStandardOutputIsRefused) {
   EXPECT_EQ(dir_.Read("ZOK1990"), index);
 }
 
+// Eight years of topic 07 and ANTENNA, large enough to be searched in
+// many blocks, for a search on threads against one on a thread alone.
+class ThreadedProcess : public CommandLineProcess {
+ protected:
+  ThreadedProcess() {
+    // Open to the ordinary user who runs without root.
+    std::filesystem::permissions(dir_.path(), std::filesystem::perms(0755));
+    for (int year = 1990; year <= 1997; ++year) {
+      std::string text;
+      for (int k = 0; k < 20'000; ++k)
+        text += (k % 5 == 0 ? "07 A HINT " : "01 AN ANTENNA ") + std::to_string(year * 100'000 + k) + "\r\n";
+      dir_.Write("ZOK" + std::to_string(year), text);
+    }
+  }
+
+  // What the program gave through a shell that sets up its standard output.
+  struct Run {
+    int status;
+    std::string out;
+    std::string err;
+  };
+  Run Shell(const std::string& setUp, const std::vector<std::string>& arguments) {
+    std::vector<std::string> line = {"-c", setUp, ProgramPath(), "-C", dir_.path().string()};
+    line.insert(line.end(), arguments.begin(), arguments.end());
+    Child child(line, {{}, false, Output::Pipe, "/bin/sh"});
+    Run run{0, child.Read(), child.ReadErrors()};
+    run.status = child.Wait();
+    return run;
+  }
+};
+
+// Through the real program: on four threads the bytes, the status and what
+// standard error says are those of one thread, whatever takes the output.
+TEST_F(ThreadedProcess, ThreadsGiveWhatOneThreadGives) {
+  struct Case {
+    const char* what;
+    std::string setUp;  // the shell's words before the program's arguments
+    std::vector<std::string> search;
+    std::string err;  // what both tell on standard error
+  };
+  const std::string index = (dir_.path() / "ZOK1990").string();
+  const std::string report = (dir_.path() / "report").string();
+  const std::string program = "exec \"$0\" \"$@\"";
+  // One process a user, as ulimit -u 1 gives it: no thread can be made.
+  // The limit binds only without root; the leak check of a sanitizer build
+  // would need a thread of its own at the end.
+  const std::string limited = std::string("exec ") +
+                              (::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
+                              "env ASAN_OPTIONS=detect_leaks=0 prlimit --nproc=1 \"$0\" \"$@\"";
+  const std::string full = "zoksearch: write error: No space left on device\n";
+  const Case cases[] = {
+      {"a pipe", program, {"-t", "07"}, ""},
+      {"a file", "\"$0\" \"$@\" > " + report + "; s=$?; cat " + report + "; exit $s",
+       {"--lines", "-t", "01"}, ""},
+      {"a full disk", program + " > /dev/full", {"-t", "07"}, full},
+      {"a full disk, counts", program + " > /dev/full", {"-c", "-t", "07"}, full},
+      {"appended to an index file", program + " >> " + index, {"--json", "-t", "07"},
+       "zoksearch: run-time error 005: access denied or not a plain file: standard output\n"},
+      {"a reader that is gone", "\"$0\" \"$@\" | true", {"-t", "07"}, ""},
+      {"a reader that is gone, SIGPIPE ignored", "trap '' PIPE; \"$0\" \"$@\" | true", {"--lines", "-t", "07"},
+       "zoksearch: write error: Broken pipe\n"},
+      {"no thread to be had", limited, {"-t", "07"}, ""},
+      {"no thread to be had, the first find of each year", limited, {"-l", "-s", "hint"}, ""},
+  };
+  const std::string before = dir_.Read("ZOK1990");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::vector<std::string> alone = {"-j", "1"};
+    alone.insert(alone.end(), c.search.begin(), c.search.end());
+    std::vector<std::string> side = {"-j", "4"};
+    side.insert(side.end(), c.search.begin(), c.search.end());
+    const Run one = Shell(c.setUp, alone);
+    const Run four = Shell(c.setUp, side);
+    EXPECT_TRUE(four.out == one.out) << four.out.size() << " bytes against " << one.out.size();
+    EXPECT_EQ(one.err, c.err);
+    EXPECT_EQ(four.err, one.err);
+    if (c.err.empty() && c.setUp.find("true") == std::string::npos) {
+      EXPECT_NE(one.out, "");
+    }
+    EXPECT_EQ(four.status, one.status);
+    EXPECT_EQ(dir_.Read("ZOK1990"), before);
+  }
+}
+
+// A stop request in the middle of a search on threads ends it as any
+// Unix filter ends, by the signal, after whole lines.
+TEST_F(ThreadedProcess, TheInterruptEndsASearchOnThreadsByTheSignal) {
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    Child child({"-C", dir_.path().string(), "-j", threads, "-t", "07"});
+    const std::string start = child.Read(8192);
+    ASSERT_GE(start.size(), 8192u);
+    child.Signal(SIGINT);
+    const std::string rest = child.Read();
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFSIGNALED(status)) << status;
+    EXPECT_EQ(WTERMSIG(status), SIGINT);
+    EXPECT_TRUE((start + rest).starts_with("Searching for \"Hints and Kinks\"\nSearching in the index for 1997\n\n"));
+  }
+}
+
 }  // namespace
 }  // namespace zok::terminal_test

@@ -1,8 +1,8 @@
 // The 16 bytes of SSE2 that every x86-64 processor has.
 #include <cstdint>
 
-#include "search/look_ahead_lanes.h"
-#include "search/look_ahead_scan.h"
+#include "scan/look_ahead_lanes.h"
+#include "scan/look_ahead_scan.h"
 
 #if defined(__x86_64__)
 #include <emmintrin.h>

@@ -1,8 +1,8 @@
-#include "search/look_ahead.h"
+#include "scan/look_ahead.h"
 
 #include <cstring>
 
-#include "search/look_ahead_lanes.h"
+#include "scan/look_ahead_lanes.h"
 
 namespace zok {
 namespace {

@@ -14,7 +14,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "search/look_ahead_lanes.h"
+#include "scan/look_ahead_lanes.h"
 
 namespace zok::scan {
 namespace {

@@ -9,7 +9,7 @@
 #include <cstring>
 #include <string_view>
 
-#include "search/look_ahead_lanes.h"
+#include "scan/look_ahead_lanes.h"
 
 #if defined(__x86_64__)
 #include <immintrin.h>
@@ -21,7 +21,7 @@
 #pragma GCC target("avx2")
 #endif
 
-#include "search/look_ahead_scan.h"
+#include "scan/look_ahead_scan.h"
 
 namespace zok::scan {
 namespace {
