@@ -56,7 +56,7 @@ struct Outcome {
   int status = -1;
   std::string out;
   std::string err;
-  std::set<std::thread::id> threads;  // that opened an index file
+  std::set<std::thread::id> threads;  // that searched an index file
 };
 
 class YearsSideBySide : public ::testing::Test {
@@ -91,8 +91,12 @@ class YearsSideBySide : public ::testing::Test {
         RunCommandLine(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), false), out, err, injector);
     outcome.out = Collected(out);
     outcome.err = Collected(err);
+    // An index file's last opening is the search's; the catalogue's came before.
+    std::map<std::string, std::thread::id> opened;
     for (const CallRecord& call : injector.Log())
-      if (call.kind == CallKind::Open && call.path.find("ZOK") != std::string::npos) outcome.threads.insert(call.thread);
+      if (call.kind == CallKind::Open && call.result >= 0 && call.path.find("ZOK") != std::string::npos)
+        opened[call.path] = call.thread;
+    for (const auto& [path, thread] : opened) outcome.threads.insert(thread);
     return outcome;
   }
 
@@ -131,7 +135,6 @@ TEST_F(YearsSideBySide, EveryFormGivesWhatOneThreadGives) {
       std::vector<std::string> arguments = form;
       arguments.insert(arguments.end(), c.search.begin(), c.search.end());
       const Outcome alone = Run(arguments, 1, c.faults);
-      EXPECT_EQ(alone.threads.size(), 1u);
       for (const unsigned threads : {2u, 3u, 8u}) {
         SCOPED_TRACE(threads);
         const Outcome side = Run(arguments, threads, c.faults);
@@ -143,12 +146,17 @@ TEST_F(YearsSideBySide, EveryFormGivesWhatOneThreadGives) {
   }
 }
 
-// A search that reads every year uses the threads it was given.
+// On one thread the calling thread searches; on more, searching threads
+// do, as many as given at most, while the calling one writes.
 TEST_F(YearsSideBySide, SearchesOnTheThreadsGiven) {
-  const Outcome topic = Run({"-c", "-t", "07"}, 4, {});
-  EXPECT_GT(topic.threads.size(), 1u);
-  EXPECT_LE(topic.threads.size(), 4u);
-  EXPECT_EQ(topic.status, 0);
+  const std::thread::id caller = std::this_thread::get_id();
+  const Outcome alone = Run({"-c", "-t", "07"}, 1, {});
+  EXPECT_EQ(alone.threads, std::set<std::thread::id>{caller});
+  const Outcome side = Run({"-c", "-t", "07"}, 4, {});
+  EXPECT_EQ(side.threads.count(caller), 0u);
+  EXPECT_GE(side.threads.size(), 1u);
+  EXPECT_LE(side.threads.size(), 4u);
+  EXPECT_EQ(side.out, alone.out);
 }
 
 // A stop request in the middle of a year ends the search after whole years

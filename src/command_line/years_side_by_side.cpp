@@ -51,10 +51,22 @@ class Board {
     if (!Open(next_)) return std::nullopt;
     return next_++;
   }
-  // Year i for the writing thread, if no searching thread took it.
-  bool TakeOwn(std::size_t i) {
+  // A searching thread is about to start, or could not, or has ended.
+  void Enlist() {
     const std::lock_guard lock(mutex_);
-    if (next_ != i || !Open(i)) return false;
+    ++searching_;
+  }
+  void Leave() {
+    const std::lock_guard lock(mutex_);
+    --searching_;
+    changed_.notify_all();
+  }
+  // Waits until a searching thread has taken year i, or none is left to
+  // take it; true then, and the writing thread takes it.
+  bool TakeOwn(std::size_t i) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return next_ > i || searching_ == 0; });
+    if (next_ > i) return false;
     ++next_;
     return true;
   }
@@ -121,6 +133,7 @@ class Board {
   std::size_t ahead_;
   std::size_t next_ = 0;
   std::size_t written_ = 0;
+  std::size_t searching_ = 0;
   std::atomic<std::size_t> wantedBelow_;
 };
 
@@ -157,6 +170,10 @@ class BoardBytes final : public YearBytes {
 // unmapping a window stops every thread of the process to forget its pages.
 // A thread that cannot hold a searcher takes no year.
 void SearchTaken(Board& board, const YearsSearch& search, const std::vector<int>& years) {
+  struct Leaving {
+    Board& board;
+    ~Leaving() { board.Leave(); }
+  } leaving{board};
   std::unique_ptr<Searcher> searcher;
   try {
     searcher = std::make_unique<Searcher>();
@@ -189,20 +206,31 @@ class Threads {
   std::size_t Count() const { return threads_.size(); }
   // False when the system gives no thread more.
   bool Start(std::function<void()> work) {
-    auto owned = std::make_unique<std::function<void()>>(std::move(work));
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_attr_setstacksize(&attributes, ThreadStack);
-    pthread_t thread;
-    const int started = pthread_create(&thread, &attributes, Run, owned.get());
-    pthread_attr_destroy(&attributes);
-    if (started != 0) return false;
-    owned.release();
-    threads_.push_back(thread);
-    return true;
+    board_.Enlist();
+    if (Started(std::move(work))) return true;
+    board_.Leave();
+    return false;
   }
 
  private:
+  bool Started(std::function<void()> work) {
+    try {
+      auto owned = std::make_unique<std::function<void()>>(std::move(work));
+      threads_.reserve(threads_.size() + 1);
+      pthread_attr_t attributes;
+      if (pthread_attr_init(&attributes) != 0) return false;
+      pthread_attr_setstacksize(&attributes, ThreadStack);
+      pthread_t thread;
+      const int started = pthread_create(&thread, &attributes, Run, owned.get());
+      pthread_attr_destroy(&attributes);
+      if (started != 0) return false;
+      owned.release();
+      threads_.push_back(thread);
+      return true;
+    } catch (const std::bad_alloc&) {
+      return false;
+    }
+  }
   static void* Run(void* work) {
     const std::unique_ptr<std::function<void()>> owned(static_cast<std::function<void()>*>(work));
     (*owned)();
@@ -247,20 +275,21 @@ unsigned Processors() {
 // A thread more starts only while the year to be written next is not over:
 // where the years end quickly (at the limit) the few threads that keep up
 // with the writing are all that start. The writing thread searches a year
-// itself when no searching thread has taken it.
+// itself only where no searching thread is left to take it: on one thread,
+// or where none could be started.
 void SearchSideBySide(const YearsSearch& search, const std::vector<int>& years, unsigned threads,
                       YearWriter& writer) {
   Board board(years.size(), 2 * std::size_t{threads});
   Threads searching(board);
   const auto own = std::make_unique<Searcher>();
-  bool canStart = true;
+  bool canStart = threads > 1;
   for (std::size_t i = 0; i < years.size(); ++i) {
-    while (canStart && searching.Count() + 1 < threads && board.WantsHands(i))
+    while (canStart && searching.Count() < threads && board.WantsHands(i))
       canStart = searching.Start([&] { SearchTaken(board, search, years); });
     std::optional<YearOutcome> outcome;
     if (board.TakeOwn(i)) {
       WrittenBytes bytes(writer);
-      outcome = SearchYear(search.system, search.style, years[i], *own, bytes, threads <= 1);
+      outcome = SearchYear(search.system, search.style, years[i], *own, bytes, searching.Count() == 0);
       board.Finish(i, *outcome);
       if (!bytes.Written()) return;
     } else {

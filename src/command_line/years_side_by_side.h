@@ -22,9 +22,8 @@ inline constexpr std::uint64_t SideBySideBytes = 8ull * 1024 * 1024;
 // longer than three.
 inline constexpr std::uint64_t BytesPerThread = 3ull * 1024 * 1024;
 
-// How many threads the years are worth, the calling one among them, from
-// the sizes of their index files and the processors there are: 1 means
-// the calling thread alone.
+// How many threads the years are worth, from the sizes of their index
+// files and the processors there are: 1 means the calling thread alone.
 unsigned ThreadsForYears(const std::vector<std::uint64_t>& yearBytes, unsigned processors);
 // The processors this process may run on.
 unsigned Processors();
@@ -47,9 +46,11 @@ struct YearsSearch {
   const FormStyle& style;
 };
 
-// Searches the years on up to `threads` threads, the calling one among them;
-// a thread that cannot be started means one fewer. Every thread has ended
-// when it returns; a stop request is left for the caller to take down.
+// Searches the years on the calling thread alone (threads 1), or on up to
+// `threads` searching threads while the calling one writes; a thread that
+// cannot be started means one fewer, none the calling thread alone. Every
+// thread has ended when it returns; a stop request is left for the caller
+// to take down.
 void SearchSideBySide(const YearsSearch& search, const std::vector<int>& years, unsigned threads,
                       YearWriter& writer);
 
