@@ -2,6 +2,35 @@
 # numbers with their names, the years whose index files are in the folder
 # (that of -C, or the current one), the files for zokindex-check.
 
+# A word of the line as the shell will pass it to the program: quotes and
+# backslashes taken away, a leading ~ made the home folder. Nothing in it
+# is run or expanded otherwise, as eval would.
+_zoksearch_unquote() {
+    local word=$1 plain= quote= c
+    if [[ $word == "~" || $word == "~/"* ]]; then
+        plain=$HOME
+        word=${word:1}
+    fi
+    while [[ $word ]]; do
+        c=${word:0:1}
+        word=${word:1}
+        if [[ $quote == "'" ]]; then
+            if [[ $c == "'" ]]; then quote=; else plain+=$c; fi
+        elif [[ $c == '\' && (! $quote || ${word:0:1} == [\$\`\"\\]) ]]; then
+            # Between double quotes a backslash escapes $ ` " \ alone.
+            plain+=${word:0:1}
+            word=${word:1}
+        elif [[ $c == '"' ]]; then
+            if [[ $quote ]]; then quote=; else quote=$c; fi
+        elif [[ $c == "'" && ! $quote ]]; then
+            quote=$c
+        else
+            plain+=$c
+        fi
+    done
+    printf '%s\n' "$plain"
+}
+
 # The folder that -C names on the line so far, or the current one.
 _zoksearch_folder() {
     local i folder=.
@@ -12,7 +41,7 @@ _zoksearch_folder() {
             -C?*) folder=${words[i]#-C} ;;
         esac
     done
-    printf '%s\n' "${folder/#\~/$HOME}"
+    _zoksearch_unquote "$folder"
 }
 
 # The years of the index files ZOK1977 to ZOK2000 in the folder, in any

@@ -11,6 +11,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "program_dir.h"
@@ -57,14 +58,17 @@ std::string Complete(const std::filesystem::path& folder, const std::vector<std:
   return Output("bash --norc --noprofile -c " + ShellQuoted(script));
 }
 
-// Index files in two letter cases, a file that only starts like one, and a
-// folder with an index file of its own.
+// Index files in two letter cases, a file that only starts like one, and
+// folders with an index file of their own, two of them with names the
+// shell wants quoted.
 void WriteFolder(ProgramDir& dir) {
   dir.Write("ZOK1990", "01 A DIPOLE\r\n");
   dir.Write("zok1995", "01 A DIPOLE\r\n");
   dir.Write("ZOK1999.BAK", "");
-  std::filesystem::create_directory(dir.path() / "SUB");
-  dir.Write("SUB/ZOK1983", "01 A DIPOLE\r\n");
+  for (const auto& [folder, year] : {std::pair{"SUB", "1983"}, {"my dir", "1984"}, {"it's", "1986"}}) {
+    std::filesystem::create_directory(dir.path() / folder);
+    dir.Write(std::string(folder) + "/ZOK" + year, "01 A DIPOLE\r\n");
+  }
 }
 
 TEST(Completion, OffersOptionsTopicsYearsOfTheFolderAndFiles) {
@@ -87,6 +91,13 @@ TEST(Completion, OffersOptionsTopicsYearsOfTheFolderAndFiles) {
       {{"zoksearch", "-y", "1990,19"}, "[1990,1990][1990,1995]"},
       {{"zoksearch", "-C", "SUB", "-s", "a", "-y", ""}, "[1983][ALL]"},
       {{"zoksearch", "--directory=SUB", "-y", "19"}, "[1983]"},
+      // The folder as typed, quoted or escaped.
+      {{"zoksearch", "-C", "'my dir'", "-y", ""}, "[1984][ALL]"},
+      {{"zoksearch", "-C", "\"my dir\"", "-y", ""}, "[1984][ALL]"},
+      {{"zoksearch", "-C", "my\\ dir", "-y", ""}, "[1984][ALL]"},
+      {{"zoksearch", "-C", "it\\'s", "-y", ""}, "[1986][ALL]"},
+      {{"zoksearch", "--directory='it'\\''s'", "-y", "19"}, "[1986]"},
+      {{"zoksearch", "-C'my dir'", "-y", "19"}, "[1984]"},
       {{"zoksearch", "-C", "S"}, "[SUB]"},
       {{"zoksearch", "--color", "a"}, "[auto][always]"},
       {{"zoksearch", "--encoding", ""}, "[cp437][utf8]"},
@@ -150,6 +161,12 @@ TEST(Completion, InZshOffersOptionsTopicsYearsOfTheFolderAndFiles) {
       {"zoksearch -y 1990,19", "[1990][1995]"},
       {"zoksearch -C SUB -s a -y ", "[1983][ALL]"},
       {"zoksearch --directory=SUB -y 19", "[1983]"},
+      {"zoksearch -C 'my dir' -y ", "[1984][ALL]"},
+      {"zoksearch -C \"my dir\" -y ", "[1984][ALL]"},
+      {"zoksearch -C my\\ dir -y ", "[1984][ALL]"},
+      {"zoksearch -C it\\'s -y ", "[1986][ALL]"},
+      {"zoksearch --directory='it'\\''s' -y 19", "[1986]"},
+      {"zoksearch -C$'it\\'s' -y 19", "[1986]"},
       {"zoksearch -C S", "[SUB]"},
       {"zoksearch --color=a", "[always][auto]"},
       {"zoksearch --encoding=", "[cp437][utf8]"},
