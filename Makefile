@@ -24,10 +24,11 @@ run: run-build
 	cp samples/ZOK[0-9][0-9][0-9][0-9] $(RUN_BUILD)/samples/
 	cd $(RUN_BUILD)/samples && ../zoksearch
 
-# The two programs alone, from the build packages alone.
+# The two programs alone, from the build packages alone; a folder without
+# index files is pointed to the samples of this tree.
 run-build:
 	@sh tools/install-deps
-	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF
+	cmake -S . -B $(RUN_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF -DZOK_SOURCE_SAMPLES=ON
 	cmake --build $(RUN_BUILD) -j $(JOBS) --target zoksearch zokindex-check
 
 # Both builds and the fuzz targets, then every test of them; the last line
@@ -41,11 +42,11 @@ test-deps:
 	@sh tools/install-deps --test
 
 build: test-deps
-	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_WERROR=ON
+	cmake -S . -B $(BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo -DZOK_WERROR=ON -DZOK_SOURCE_SAMPLES=ON
 	cmake --build $(BUILD) -j $(JOBS)
 
 build-asan: test-deps
-	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DZOK_WERROR=ON
+	cmake -S . -B $(ASAN_BUILD) -DCMAKE_BUILD_TYPE=Debug -DZOK_SANITIZE=ON -DZOK_WERROR=ON -DZOK_SOURCE_SAMPLES=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
 
 # The tests of the searching threads under ThreadSanitizer.
@@ -60,7 +61,8 @@ DEB_FLAGS = DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get
 package:
 	@sh tools/install-deps --package
 	rm -f $(PACKAGE_BUILD)/zoksearch_*.deb
-	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF -DCMAKE_INSTALL_PREFIX=/usr \
+	cmake -S . -B $(PACKAGE_BUILD) -DCMAKE_BUILD_TYPE=Release -DZOK_TESTS=OFF -DZOK_SOURCE_SAMPLES=OFF \
+	  -DCMAKE_INSTALL_PREFIX=/usr \
 	  -DCMAKE_CXX_FLAGS="$$($(DEB_FLAGS) CPPFLAGS) $$($(DEB_FLAGS) CXXFLAGS)" \
 	  -DCMAKE_EXE_LINKER_FLAGS="$$($(DEB_FLAGS) LDFLAGS)"
 	cmake --build $(PACKAGE_BUILD) -j $(JOBS)

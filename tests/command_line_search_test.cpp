@@ -25,6 +25,7 @@
 #include "support/captured_stream.h"
 #include "support/fault_injector.h"
 #include "support/read_paths.h"
+#include "support/samples_note.h"
 #include "support/scenario.h"
 #include "support/session.h"
 #include "support/unreadable_pages.h"
@@ -449,8 +450,7 @@ TEST(CommandLineSearch, ListsTheYearsAndTheTopics) {
   EXPECT_EQ(years.status, 0);
   const Outcome none = CommandLine({"--list-years", "-C", "empty"});
   EXPECT_EQ(none.out, "");
-  EXPECT_EQ(none.err, "zoksearch: no index files ZOK1977 to ZOK2000 in 'empty'; sample index files are in "
-                      ZOK_SAMPLES_INSTALL_DIR "\n");
+  EXPECT_EQ(none.err, "zoksearch: no index files ZOK1977 to ZOK2000 in 'empty'" + SamplesNote() + "\n");
   EXPECT_EQ(none.status, 1);
   const Outcome topics = CommandLine({"--list-topics"});
   EXPECT_EQ(topics.status, 0);
@@ -565,8 +565,7 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
       {{"-s", "a", "-C", "nosuchdir"}, 2, "", "cannot enter the directory 'nosuchdir': No such file or directory",
        false},
       {{"-s", "a", "-C", "ZOK1990"}, 2, "", "cannot enter the directory 'ZOK1990': Not a directory", false},
-      {{"-s", "a", "-C", "empty"}, 2, "",
-       "no index files ZOK1977 to ZOK2000 in 'empty'; sample index files are in " ZOK_SAMPLES_INSTALL_DIR, false},
+      {{"-s", "a", "-C", "empty"}, 2, "", "no index files ZOK1977 to ZOK2000 in 'empty'" + SamplesNote(), false},
   };
   for (const StatusCase& c : cases) {
     std::string shown;

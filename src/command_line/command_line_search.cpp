@@ -230,9 +230,8 @@ bool EnterDirectory(System& system, const CommandLine& line, std::FILE* err) {
 // Without an index file a search has nothing to do; where the samples lie
 // tells a new user what to try.
 int TellNoIndexFiles(const CommandLine& line, std::FILE* err) {
-  Tell(err, "no index files ZOK1977 to ZOK2000 in " +
-                (line.directory ? Quoted(*line.directory, line.localeUtf8) : std::string("the current directory")) +
-                "; sample index files are in " ZOK_SAMPLES_INSTALL_DIR);
+  Tell(err, NoIndexFilesLine(line.directory ? Quoted(*line.directory, line.localeUtf8)
+                                            : std::string("the current directory")));
   return line.kind == RunKind::ListYears ? NothingFound : FailureStatus;
 }
 

@@ -4,6 +4,8 @@
 #pragma once
 
 #include <cstdio>
+#include <initializer_list>
+#include <string>
 #include <string_view>
 
 #include "console/program_stop.h"
@@ -18,6 +20,12 @@ ProgramStop RunProgram(Context& context);
 // what it means to err, any failure that is no stop as one line to err;
 // gives the exit status.
 int RunAndReport(Context& context, std::FILE* out, std::FILE* err);
+
+// The line that tells a user there are no index files in the folder, and
+// where the sample index files are when they are there.
+std::string NoIndexFilesLine(std::string_view folder);
+// The first of the folders that is a directory; empty when none is.
+std::string FirstFolderThere(std::initializer_list<std::string_view> folders);
 
 // Searches every year of YearQueue for the query, on the selected channels.
 void SearchPass(Context& context);
