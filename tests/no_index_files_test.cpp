@@ -31,8 +31,9 @@ TEST(FirstFolderThere, NamesTheFirstFolderThatIsADirectory) {
   for (const auto& c : cases) EXPECT_EQ(FirstFolderThere(c.folders), c.named) << c.name;
 }
 
-TEST(NoIndexFilesLine, NamesTheFolderAndSamplesThatAreThere) {
+TEST(NoIndexFilesLine, NamesTheFolderTheAdviceAndSamplesThatAreThere) {
   EXPECT_EQ(NoIndexFilesLine("'empty'"), "no index files ZOK1977 to ZOK2000 in 'empty'" + SamplesNote());
+  EXPECT_EQ(NoIndexFilesLine("'/x'", "try -C"), "no index files ZOK1977 to ZOK2000 in '/x'; try -C" + SamplesNote());
   const std::string note = SamplesNote();
   if (note.empty()) GTEST_SKIP() << "this build knows of no sample folder that is there";
   const std::filesystem::path named = note.substr(note.find('/'));

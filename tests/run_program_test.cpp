@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <new>
 #include <string>
@@ -8,6 +9,7 @@
 #include "console/scripted_terminal.h"
 #include "driver/driver.h"
 #include "support/run_time_error_check.h"
+#include "support/samples_note.h"
 #include "support/session.h"
 #include "system/host_system.h"
 
@@ -73,6 +75,46 @@ TEST(RunAndReport, ARunTimeErrorGoesToStandardOutputWithItsCodeAsStatusAndItsMea
   EXPECT_TRUE(terminal.Finished());
   EXPECT_TRUE(IsRunTimeErrorLine(outcome.out, 3));
   EXPECT_EQ(outcome.err, "zoksearch: run-time error 003: No such file or directory: nodir\\out.sch\n");
+}
+
+// Answers every wait with a blank; notes what standard error held when the
+// terminal was given back.
+class WatchedTerminal final : public Terminal {
+ public:
+  explicit WatchedTerminal(std::FILE* err) : err_(err) {}
+  bool KeyWaiting() override { return false; }
+  Keystroke WaitKey(const Screen&) override {
+    ++waits;
+    return {' '};
+  }
+  void Show(const Screen&) override {}
+  void Bell() override {}
+  void DiscardKeys() override {}
+  void Finish(const Screen&) override { errWhenGivenBack = Received(err_); }
+
+  int waits = 0;
+  std::string errWhenGivenBack = "(not given back)";
+
+ private:
+  std::FILE* err_;
+};
+
+TEST(RunAndReport, WithoutIndexFilesSaysWhereToLookOnStandardErrorOnceTheTerminalIsBack) {
+  ScratchFolder folder;
+  HostSystem system;
+  std::FILE* out = std::tmpfile();
+  std::FILE* err = std::tmpfile();
+  WatchedTerminal terminal(err);
+  const auto context = std::make_unique<Context>(terminal, system, Settings{});
+  EXPECT_EQ(RunAndReport(*context, out, err), 0);
+  EXPECT_EQ(terminal.waits, 1);  // the title only
+  EXPECT_EQ(terminal.errWhenGivenBack, "");
+  EXPECT_EQ(Received(out), "");
+  EXPECT_EQ(Received(err), "zoksearch: no index files ZOK1977 to ZOK2000 in '" +
+                               std::filesystem::canonical(folder.path()).string() +
+                               "'; start zoksearch -C DIR to look in another folder" + SamplesNote() + "\n");
+  std::fclose(out);
+  std::fclose(err);
 }
 
 TEST(RunProgram, AScriptThatRunsOutStillGivesTheTerminalBack) {

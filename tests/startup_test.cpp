@@ -19,6 +19,7 @@
 #include "support/hooked_system.h"
 #include "support/routine_context.h"
 #include "support/run_time_error_check.h"
+#include "support/samples_note.h"
 #include "support/scenario.h"
 #include "support/session.h"
 
@@ -139,6 +140,11 @@ TEST(Catalogue, WithNoIndexFileStopsWithTheMessageAndWaitsForNoKey) {
     const ProgramStop stop = session.Run();
     EXPECT_EQ(stop.exitCode, 0);
     EXPECT_EQ(stop.message, "");
+    // For standard error once the terminal is back: where the program
+    // looked, how to name another folder, where the samples are.
+    EXPECT_EQ(stop.explanation, "no index files ZOK1977 to ZOK2000 in '" +
+                                    std::filesystem::canonical(session.folder.path()).string() +
+                                    "'; start zoksearch -C DIR to look in another folder" + SamplesNote());
     EXPECT_EQ(session.keys.Waits(), 1);  // the title only
     const std::string lines[] = {"There are no ZOK Index files on the default ",
                                  "drive. Load the appropriate ZOK Index files ",

@@ -9,9 +9,10 @@ namespace zok {
 struct ProgramStop {
   int exitCode = 0;
   std::string message;  // the run-time error line, empty otherwise
-  // After a run-time error, what its code means and on which file, for
-  // standard error once the terminal is given back; empty otherwise. Its
-  // initializer lets a stop be made of a code and a message alone.
+  // For standard error once the terminal is given back: after a run-time
+  // error what its code means and on which file, at the stop without index
+  // files where to find some; empty otherwise. Its initializer lets a stop
+  // be made of a code and a message alone.
   std::string explanation{};
 };
 

@@ -1,9 +1,23 @@
+#include <filesystem>
+#include <system_error>
+
 #include "driver/driver.h"
 #include "driver/steps.h"
 #include "query/query.h"
+#include "text/escaped.h"
 #include "text/text_ops.h"
 
 namespace zok {
+namespace {
+
+// Where the index files were looked for, as a message names a folder.
+std::string CurrentFolder() {
+  std::error_code error;
+  const std::filesystem::path folder = std::filesystem::current_path(error);
+  return error ? std::string("the current directory") : Quoted(folder.string(), true);
+}
+
+}  // namespace
 
 void BuildCatalogue(Context& context) {
   ProgramState& s = context.state;
@@ -35,7 +49,9 @@ void StopWithoutIndexes(Context& context) {
                                 "on the default drive, or change the default drive",
                                 "to a drive containing the ZOK Index files, and", "start over."})
     context.io.WriteLine(monitor, line);
-  context.io.StopProgram(0);
+  // The screen speaks of drives; once the terminal is back, standard error
+  // says where the program looked and where else to look.
+  throw ProgramStop{0, {}, NoIndexFilesLine(CurrentFolder(), "start zoksearch -C DIR to look in another folder")};
 }
 
 void ListAvailableYears(Context& context) {

@@ -21,9 +21,10 @@ ProgramStop RunProgram(Context& context);
 // gives the exit status.
 int RunAndReport(Context& context, std::FILE* out, std::FILE* err);
 
-// The line that tells a user there are no index files in the folder, and
-// where the sample index files are when they are there.
-std::string NoIndexFilesLine(std::string_view folder);
+// The line that tells a user there are no index files in the folder, with
+// the advice when given, and where the sample index files are when they
+// are there.
+std::string NoIndexFilesLine(std::string_view folder, std::string_view advice = {});
 // The first of the folders that is a directory; empty when none is.
 std::string FirstFolderThere(std::initializer_list<std::string_view> folders);
 

@@ -13,8 +13,9 @@ std::string FirstFolderThere(std::initializer_list<std::string_view> folders) {
   return {};
 }
 
-std::string NoIndexFilesLine(std::string_view folder) {
+std::string NoIndexFilesLine(std::string_view folder, std::string_view advice) {
   std::string line = "no index files ZOK1977 to ZOK2000 in " + std::string(folder);
+  if (!advice.empty()) line += "; " + std::string(advice);
   // The installed samples first; a build run where it was built knows the
   // source tree's too, which hold the same files.
   const std::string samples = FirstFolderThere({ZOK_SAMPLES_INSTALL_DIR,

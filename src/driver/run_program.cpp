@@ -36,7 +36,8 @@ int RunAndReport(Context& context, std::FILE* out, std::FILE* err) {
     const ProgramStop stop = RunProgram(context);
     std::fputs(stop.message.c_str(), out);
     std::fflush(out);
-    // The terminal is back: what the run-time error means, in plain words.
+    // The terminal is back: what a run-time error means, or where to find
+    // index files, in plain words.
     if (!stop.explanation.empty()) std::fprintf(err, "zoksearch: %s\n", stop.explanation.c_str());
     return stop.exitCode;
   });

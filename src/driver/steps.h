@@ -15,7 +15,8 @@ void StartConsole(Context& context);
 void ShowTitle(Context& context);
 
 void BuildCatalogue(Context& context);
-// With no index file: the message and the stop with exit code 0.
+// With no index file: the message and the stop with exit code 0, whose
+// explanation says where the program looked and where the samples are.
 void StopWithoutIndexes(Context& context);
 void ListAvailableYears(Context& context);
 

@@ -3,6 +3,7 @@
 // output, and how the program ends and gives the terminal back.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <span>
@@ -15,6 +16,7 @@
 #include "screens.h"
 #include "shell_run.h"
 #include "support/run_time_error_check.h"
+#include "support/samples_note.h"
 #include "support/topic_menu_texts.h"
 #include "tmux_session.h"
 
@@ -424,6 +426,40 @@ TEST_F(Roads, AnUnreachablePrinterEndsWithRuntimeError160AtTheAnswer) {
   EXPECT_EQ(shown[6], "status=160");
   EXPECT_FALSE(std::filesystem::exists(dir_.path() / "nodir"));
   ExpectTerminalGivenBack(*tmux_, dir_);
+}
+
+// Rows as one text, each but the last filled out to the terminal's width:
+// a line on standard error wider than the terminal takes several.
+std::string JoinedRows(Rows::const_iterator first, Rows::const_iterator last) {
+  std::string text;
+  for (auto row = first; row != last; ++row) {
+    text += *row;
+    if (row + 1 != last) text.resize((row - first + 1) * 80, ' ');
+  }
+  return text;
+}
+
+// In a folder without index files the screen's message stays, and below
+// it standard error says where the program looked, how to name another
+// folder and where the samples are; the status is 0.
+TEST(RoadWithoutIndexFiles, TheMessageStaysAndStandardErrorSaysWhereToLookBelowIt) {
+  ProgramDir dir{std::span<const std::string_view>()};
+  TmuxSession tmux(ProgramFromShell(dir), dir.path().string());
+  ASSERT_TRUE(tmux.WaitForText(TitlePrompt)) << tmux.Screen();
+  tmux.Type("x");
+  ASSERT_TRUE(tmux.WaitForText("status=")) << tmux.Screen();
+  const Rows shown = tmux.Rows();
+  const auto status = std::find(shown.begin(), shown.end(), "status=0");
+  ASSERT_NE(status, shown.end()) << tmux.Screen();
+  ASSERT_GE(status - shown.begin(), 6) << tmux.Screen();
+  EXPECT_EQ(Rows(shown.begin(), shown.begin() + 5),
+            (Rows{"There are no ZOK Index files on the default", "drive. Load the appropriate ZOK Index files",
+                  "on the default drive, or change the default drive", "to a drive containing the ZOK Index files, and",
+                  "start over."}));
+  EXPECT_EQ(JoinedRows(shown.begin() + 5, status),
+            "zoksearch: no index files ZOK1977 to ZOK2000 in '" + std::filesystem::canonical(dir.path()).string() +
+                "'; start zoksearch -C DIR to look in another folder" + testing::SamplesNote());
+  ExpectTerminalGivenBack(tmux, dir);
 }
 
 }  // namespace
