@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <regex>
 #include <set>
@@ -81,6 +83,41 @@ TEST(ManPage, NamesTheSameLongOptionsAsTheHelp) {
   }
   EXPECT_EQ(LongOptionsIn(tagged, R"(\\-)"), help);
   EXPECT_GE(help.size(), 17u);
+}
+
+// The page as man shows it at 80 columns, as plain text; empty without groff.
+std::string ShownAt80Columns(const std::string& name) {
+  const std::string command =
+      "groff -man -Tutf8 -rLL=80n -P-cbou " + std::string(ZOK_MAN_DIR) + "/" + name + " 2>/dev/null";
+  std::FILE* groff = ::popen(command.c_str(), "r");
+  std::string shown;
+  if (groff == nullptr) return shown;
+  for (int c = std::fgetc(groff); c != EOF; c = std::fgetc(groff)) shown += static_cast<char>(c);
+  ::pclose(groff);
+  return shown;
+}
+
+// Filled text is justified by widening the gaps between words: a word too
+// long for the rest of a line (a JSON example, say) leaves the line's few
+// words far apart. A sentence's end and the widening make three blanks at
+// most; a tag's column, the first gap of a line at the page's indent,
+// may be wider. The header, footer and headings stand at column 1.
+TEST(ManPage, ShowsNoWideGapsBetweenWordsAt80Columns) {
+  for (const char* name : {"zoksearch.1", "zokindex-check.1"}) {
+    const std::string shown = ShownAt80Columns(name);
+    if (shown.empty()) GTEST_SKIP() << "groff is not installed";
+    std::istringstream lines(shown);
+    int number = 0;
+    for (std::string line; std::getline(lines, line);) {
+      ++number;
+      const std::size_t text = line.find_first_not_of(' ');
+      if (text == std::string::npos || text == 0) continue;
+      std::size_t from = text;
+      if (text == 7) from = line.find_first_not_of(' ', line.find(' ', text));
+      EXPECT_EQ(line.find("    ", std::min(from, line.size())), std::string::npos)
+          << name << ":" << number << ": " << line;
+    }
+  }
 }
 
 }  // namespace
