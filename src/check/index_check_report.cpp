@@ -1,5 +1,5 @@
-#include "check/index_check.h"
 #include "check/check_words.h"
+#include "check/index_check.h"
 #include "text/escaped.h"
 
 namespace zok {
@@ -24,20 +24,16 @@ std::string CutAfter(const std::string& text) { return "cut after " + Quoted(tex
 
 std::string LineFeedIn(const std::string& text) { return text.empty() ? "in the part cut off" : Quoted(text); }
 
-// "  what: 3 lines", a line for each listed one, the count of the rest.
+// "  what: 3 lines", a line for each listed one, the count of the rest;
+// nothing when no line shows the problem.
 std::string ProblemLines(std::string_view what, const LineList& lines, ShowLine show,
                          std::string_view extra = {}) {
+  if (lines.count == 0) return {};
   std::string text = "  " + std::string(what) + ": " + Lines(lines.count) + std::string(extra) + "\n";
   for (const ListedLine& line : lines.first)
     text += "    line " + std::to_string(line.number) + ": " + show(line.text) + "\n";
   if (lines.count > lines.first.size()) text += "    and " + Lines(lines.count - lines.first.size()) + " more\n";
   return text;
-}
-
-std::string CtrlZLine(const IndexCheck& check) {
-  const std::string where = check.lines == 0 ? "before the first line" : "after line " + std::to_string(check.lines);
-  return "  a Ctrl-Z ends the file " + where + ": the " + Count(check.unreadBytes, "byte", "bytes") +
-         " after it are never read: " + Quoted(check.afterCtrlZ) + "\n";
 }
 
 // The converting command for a whole file; it keeps the file when iconv
@@ -46,6 +42,78 @@ std::string Converted(std::string_view from, const std::string& file) {
   return "iconv -f " + std::string(from) + " -t CP437 " + file + " > " + file + ".cp437 && mv " + file +
          ".cp437 " + file;
 }
+
+// One kind of problem: what the report says of it in a file (nothing when
+// the file does not have it), and how to mend it, the file named as a word
+// of a shell command.
+struct Finding {
+  std::string (*told)(const IndexCheck& check);
+  std::string (*mend)(const std::string& file);
+};
+
+// In the order the report tells them.
+constexpr Finding Findings[] = {
+    {[](const IndexCheck& check) {
+       if (check.byteOrderMark.empty()) return std::string();
+       return "  a UTF-8 byte order mark begins line 1, so its topic code is not found: " +
+              Quoted(check.byteOrderMark) + "\n";
+     },
+     [](const std::string& file) { return R"(remove the mark: sed -i '1s/^\xEF\xBB\xBF//' )" + file; }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("topic code not two digits 01 to 63", check.badTopic, AsItStands);
+     },
+     [](const std::string&) {
+       return std::string("begin each line with its topic's two digits and a blank; remove empty lines");
+     }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("a letter or digit in the separator column, lost from the reference", check.separator,
+                           SearchedAs);
+     },
+     [](const std::string& file) {
+       return R"(put a blank after the topic code: perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' )" +
+              file;
+     }},
+    {[](const IndexCheck& check) { return ProblemLines("longer than 255 characters, cut", check.cut, CutAfter); },
+     [](const std::string&) { return std::string("shorten each line to 255 characters, the reference to 252"); }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("lower-case letters in the article reference, never found", check.lowerCase, AsItStands);
+     },
+     [](const std::string& file) { return R"(write references in capitals: perl -pi -e 's/^(...)(.*)/$1\U$2/' )" + file; }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("UTF-8 characters, shown as two or three other signs", check.utf8, AsItStands);
+     },
+     [](const std::string& file) {
+       return "index files hold CP437; if the whole file is UTF-8, convert it: " + Converted("UTF-8", file);
+     }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("Latin-1 letters, box lines or signs in CP437", check.latin1, AsItStands);
+     },
+     [](const std::string& file) {
+       return "index files hold CP437; if the whole file is Latin-1, convert it: " + Converted("LATIN1", file);
+     }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("lone LF inside the line, not a line end", check.loneLineFeeds, LineFeedIn,
+                           ", " + std::to_string(check.lineFeeds) + " LF");
+     },
+     [](const std::string& file) { return "the lines must end in CR LF; convert with: unix2dos " + file; }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("control codes in the line, which no search string holds", check.controlCodes,
+                           AsItStands);
+     },
+     [](const std::string& file) {
+       return R"(remove them: perl -pi -e 's/[\x00-\x09\x0b\x0c\x0e-\x19\x1b-\x1f\x7f]//g' )" + file;
+     }},
+    {[](const IndexCheck& check) {
+       if (check.unreadBytes == 0) return std::string();
+       const std::string where =
+           check.lines == 0 ? "before the first line" : "after line " + std::to_string(check.lines);
+       return "  a Ctrl-Z ends the file " + where + ": the " + Count(check.unreadBytes, "byte", "bytes") +
+              " after it are never read: " + Quoted(check.afterCtrlZ) + "\n";
+     },
+     [](const std::string& file) {
+       return R"(if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\x1a//g' )" + file;
+     }},
+};
 
 }  // namespace
 
@@ -58,50 +126,8 @@ std::string CheckReport(std::string_view name, std::string_view fileForCommands,
   text += "\n";
   text += nameProblem;
   const std::string file = ShellWord(fileForCommands);
-  if (!check.byteOrderMark.empty()) {
-    text += "  a UTF-8 byte order mark begins line 1, so its topic code is not found: " +
-            Quoted(check.byteOrderMark) + "\n";
-    text += MendLine(R"(remove the mark: sed -i '1s/^\xEF\xBB\xBF//' )" + file);
-  }
-  if (check.badTopic.count > 0) {
-    text += ProblemLines("topic code not two digits 01 to 63", check.badTopic, AsItStands);
-    text += MendLine("begin each line with its topic's two digits and a blank; remove empty lines");
-  }
-  if (check.separator.count > 0) {
-    text += ProblemLines("a letter or digit in the separator column, lost from the reference", check.separator,
-                         SearchedAs);
-    text += MendLine(R"(put a blank after the topic code: perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' )" +
-                     file);
-  }
-  if (check.cut.count > 0) {
-    text += ProblemLines("longer than 255 characters, cut", check.cut, CutAfter);
-    text += MendLine("shorten each line to 255 characters, the reference to 252");
-  }
-  if (check.lowerCase.count > 0) {
-    text += ProblemLines("lower-case letters in the article reference, never found", check.lowerCase, AsItStands);
-    text += MendLine(R"(write references in capitals: perl -pi -e 's/^(...)(.*)/$1\U$2/' )" + file);
-  }
-  if (check.utf8.count > 0) {
-    text += ProblemLines("UTF-8 characters, shown as two or three other signs", check.utf8, AsItStands);
-    text += MendLine("index files hold CP437; if the whole file is UTF-8, convert it: " + Converted("UTF-8", file));
-  }
-  if (check.latin1.count > 0) {
-    text += ProblemLines("Latin-1 letters, box lines or signs in CP437", check.latin1, AsItStands);
-    text += MendLine("index files hold CP437; if the whole file is Latin-1, convert it: " + Converted("LATIN1", file));
-  }
-  if (check.loneLineFeeds.count > 0) {
-    text += ProblemLines("lone LF inside the line, not a line end", check.loneLineFeeds, LineFeedIn,
-                         ", " + std::to_string(check.lineFeeds) + " LF");
-    text += MendLine("the lines must end in CR LF; convert with: unix2dos " + file);
-  }
-  if (check.controlCodes.count > 0) {
-    text += ProblemLines("control codes in the line, which no search string holds", check.controlCodes, AsItStands);
-    text += MendLine(R"(remove them: perl -pi -e 's/[\x00-\x09\x0b\x0c\x0e-\x19\x1b-\x1f\x7f]//g' )" + file);
-  }
-  if (check.unreadBytes > 0) {
-    text += CtrlZLine(check);
-    text += MendLine(R"(if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\x1a//g' )" +
-                     file);
+  for (const Finding& finding : Findings) {
+    if (const std::string told = finding.told(check); !told.empty()) text += told + MendLine(finding.mend(file));
   }
   return text;
 }
