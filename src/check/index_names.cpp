@@ -78,6 +78,89 @@ std::optional<NearMiss> ByName(const std::string& entry, const IndexName& name) 
   }
 }
 
+// A folder being surveyed and what looks at it.
+struct FolderLook {
+  System& system;
+  Io& io;
+  TextChannel& channel;
+  const std::string& folder;
+};
+
+// The entries of the folder but . and .., in byte order; the result code of
+// a failed listing, or 0.
+std::uint16_t ListEntries(const FolderLook& look, std::vector<std::string>& entries) {
+  const int listed = look.system.ListDirectory(look.folder.c_str(), [&](const char* entry) {
+    if (std::string_view(entry) != "." && std::string_view(entry) != "..") entries.emplace_back(entry);
+  });
+  if (listed < 0) return ResultCodeFor(-listed, Operation::Open);
+  std::sort(entries.begin(), entries.end());
+  return 0;
+}
+
+// The probe of every year, as the program makes it: the entry that the
+// index name finds, opened for reading. The years read go to the survey,
+// and the files that do not open as near misses; gives the entry chosen
+// for each year.
+std::map<int, std::string> ProbeYears(const FolderLook& look, FolderSurvey& survey) {
+  std::map<int, std::string> chosen;
+  for (int year = FirstIndexYear; year <= LastIndexYear; ++year) {
+    struct stat found;
+    const std::string entry = EntryFor(look.system, look.folder, IndexNameOf(year), LookUp::PlainFile, found);
+    if (!S_ISREG(found.st_mode)) continue;
+    chosen[year] = entry;
+    look.io.OpenForReading(look.channel, InFolder(look.folder, entry));
+    if (look.channel.mode != ChannelMode::Closed) look.io.CloseChannel(look.channel);
+    if (const std::uint16_t result = look.io.LastIOResult(); result != 0) {
+      NearMiss miss = Miss(entry, MissReason::Unreadable, year);
+      miss.failure = result;
+      survey.misses.push_back(miss);
+      continue;
+    }
+    survey.found.push_back(entry);
+    survey.years.push_back(year);
+  }
+  return chosen;
+}
+
+// Every entry not chosen whose name comes near an index file's.
+void JudgeEntries(const FolderLook& look, const std::vector<std::string>& entries,
+                  const std::map<int, std::string>& chosen, FolderSurvey& survey) {
+  for (const std::string& entry : entries) {
+    const IndexName name = ReadIndexName(entry);
+    const auto read = chosen.find(name.year);
+    const std::string path = InFolder(look.folder, entry);
+    if (name.kind == IndexNameKind::Index) {
+      if (read != chosen.end() && read->second == entry) continue;  // read, or already listed as unreadable
+      NearMiss miss =
+          Miss(entry, read != chosen.end() ? MissReason::Shadowed : NotAPlainFile(look.system, path), name.year);
+      if (read != chosen.end()) miss.indexEntry = read->second;
+      survey.misses.push_back(miss);
+    } else if (const std::optional<NearMiss> miss = ByName(entry, name)) {
+      survey.misses.push_back(*miss);
+    } else if (name.kind == IndexNameKind::YearAlone) {
+      struct stat info;
+      if (look.system.PathStatus(path.c_str(), info) == 0 && S_ISREG(info.st_mode) &&
+          BeginsAsAnIndex(look.io, look.channel, path))
+        survey.misses.push_back(Miss(entry, MissReason::YearAlone, name.year));
+    }
+  }
+}
+
+// A rename to the index name is offered where no file has that name and
+// no other near miss would take it too.
+void OfferRenames(const FolderLook& look, const std::map<int, std::string>& chosen, FolderSurvey& survey) {
+  std::map<int, int> candidates;
+  for (const NearMiss& miss : survey.misses) candidates[miss.year] += Renames(miss.reason) ? 1 : 0;
+  for (NearMiss& miss : survey.misses) {
+    if (!Renames(miss.reason)) continue;
+    struct stat ignored;
+    const auto read = chosen.find(miss.year);
+    if (read != chosen.end()) miss.indexEntry = read->second;
+    miss.renameable = candidates[miss.year] == 1 &&
+                      EntryFor(look.system, look.folder, IndexNameOf(miss.year), LookUp::AnyEntry, ignored).empty();
+  }
+}
+
 }  // namespace
 
 IndexName ReadIndexName(std::string_view name) {
@@ -111,64 +194,14 @@ std::string InFolder(const std::string& folder, const std::string& entry) {
 }
 
 FolderSurvey SurveyFolder(System& system, Io& io, TextChannel& channel, const std::string& folder) {
+  const FolderLook look{system, io, channel, folder};
   FolderSurvey survey;
   std::vector<std::string> entries;
-  const int listed = system.ListDirectory(folder.c_str(), [&](const char* entry) {
-    if (std::string_view(entry) != "." && std::string_view(entry) != "..") entries.emplace_back(entry);
-  });
-  if (listed < 0) {
-    survey.failure = ResultCodeFor(-listed, Operation::Open);
-    return survey;
-  }
-  std::sort(entries.begin(), entries.end());
-  // The probe of every year, as the program makes it: the entry that the
-  // index name finds, opened for reading.
-  std::map<int, std::string> chosen;
-  for (int year = FirstIndexYear; year <= LastIndexYear; ++year) {
-    struct stat found;
-    const std::string entry = EntryFor(system, folder, IndexNameOf(year), LookUp::PlainFile, found);
-    if (!S_ISREG(found.st_mode)) continue;
-    chosen[year] = entry;
-    io.OpenForReading(channel, InFolder(folder, entry));
-    if (channel.mode != ChannelMode::Closed) io.CloseChannel(channel);
-    if (const std::uint16_t result = io.LastIOResult(); result != 0) {
-      NearMiss miss = Miss(entry, MissReason::Unreadable, year);
-      miss.failure = result;
-      survey.misses.push_back(miss);
-      continue;
-    }
-    survey.found.push_back(entry);
-    survey.years.push_back(year);
-  }
-  for (const std::string& entry : entries) {
-    const IndexName name = ReadIndexName(entry);
-    const auto read = chosen.find(name.year);
-    const std::string path = InFolder(folder, entry);
-    if (name.kind == IndexNameKind::Index) {
-      if (read != chosen.end() && read->second == entry) continue;  // read, or already listed as unreadable
-      NearMiss miss = Miss(entry, read != chosen.end() ? MissReason::Shadowed : NotAPlainFile(system, path), name.year);
-      if (read != chosen.end()) miss.indexEntry = read->second;
-      survey.misses.push_back(miss);
-    } else if (const std::optional<NearMiss> miss = ByName(entry, name)) {
-      survey.misses.push_back(*miss);
-    } else if (name.kind == IndexNameKind::YearAlone) {
-      struct stat info;
-      if (system.PathStatus(path.c_str(), info) == 0 && S_ISREG(info.st_mode) && BeginsAsAnIndex(io, channel, path))
-        survey.misses.push_back(Miss(entry, MissReason::YearAlone, name.year));
-    }
-  }
-  // A rename to the index name is offered where no file has that name and
-  // no other near miss would take it too.
-  std::map<int, int> candidates;
-  for (const NearMiss& miss : survey.misses) candidates[miss.year] += Renames(miss.reason) ? 1 : 0;
-  for (NearMiss& miss : survey.misses) {
-    if (!Renames(miss.reason)) continue;
-    struct stat ignored;
-    const auto read = chosen.find(miss.year);
-    if (read != chosen.end()) miss.indexEntry = read->second;
-    miss.renameable = candidates[miss.year] == 1 &&
-                      EntryFor(system, folder, IndexNameOf(miss.year), LookUp::AnyEntry, ignored).empty();
-  }
+  survey.failure = ListEntries(look, entries);
+  if (survey.failure != 0) return survey;
+  const std::map<int, std::string> chosen = ProbeYears(look, survey);
+  JudgeEntries(look, entries, chosen, survey);
+  OfferRenames(look, chosen, survey);
   std::sort(survey.misses.begin(), survey.misses.end(),
             [](const NearMiss& a, const NearMiss& b) { return a.entry < b.entry; });
   return survey;
