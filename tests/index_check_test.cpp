@@ -218,7 +218,8 @@ TEST(IndexCheck, ACtrlZBeforeTheEndIsReportedWithTheBytesNeverRead) {
       {"between lines", "01 A\r\n02 B\r\n\x1a" "03 C\r\n", 2, 6},
       {"inside a line", "01 A\r\n02 B\x1a" "03 C\r\n", 2, 6},
       {"at the start", "\x1a" "01 A\r\n", 0, 6},
-      {"before a second Ctrl-Z", "01 A\r\n\x1a\x1a", 1, 1},
+      {"before a second Ctrl-Z and a line", "01 A\r\n\x1a\x1a" "02 B\r\n", 1, 7},
+      {"before a line and padding", "01 A\r\n\x1a" "02 B\r\n\x1a\x1a\x1a", 1, 6},
       {"in a cut line", "01 " + Repeat('X', 260) + "\x1a" "02 B", 1, 4},
   };
   for (const Case& c : cases) {
@@ -227,6 +228,28 @@ TEST(IndexCheck, ACtrlZBeforeTheEndIsReportedWithTheBytesNeverRead) {
     EXPECT_EQ(check.lines, c.lines) << c.what;
     EXPECT_EQ(check.unreadBytes, c.unread) << c.what;
     EXPECT_TRUE(HasProblems(check)) << c.what;
+  }
+}
+
+// DOS editors pad a file with Ctrl-Z to its last 128-byte record: every
+// byte after the first Ctrl-Z is one, so nothing is lost.
+TEST(IndexCheck, CtrlZPaddingToTheEndIsNoProblem) {
+  std::string record = "01 A DIPOLE\r\n02 B\r\n";
+  record += Repeat('\x1a', 128 - record.size());
+  const struct {
+    std::string what;
+    std::string bytes;
+  } cases[] = {
+      {"two Ctrl-Z", "01 A\r\n\x1a\x1a"},
+      {"a 128-byte record", record},
+      {"a block of them", "01 A\r\n" + Repeat('\x1a', 5000)},
+      {"without a line end", "01 A\x1a\x1a\x1a"},
+  };
+  for (const auto& c : cases) {
+    Checker checker;
+    const IndexCheck check = checker.Check(c.bytes);
+    EXPECT_EQ(check.unreadBytes, 0u) << c.what;
+    EXPECT_FALSE(HasProblems(check)) << c.what << "\n" << CheckReport("ZOK1990", check);
   }
 }
 

@@ -59,6 +59,15 @@ void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view l
     check.controlCodes.Add(number, [&] { return std::move(codes); });
 }
 
+// How many of the bytes after a Ctrl-Z, of which those in hand come first,
+// are Ctrl-Z to the end of the file: DOS editors pad the last record with
+// them, and nothing is lost there. The end must be in hand to be seen.
+std::uint64_t CtrlZPadding(std::string_view inHand, std::uint64_t after) {
+  if (inHand.size() != after) return 0;
+  const std::size_t last = inHand.find_last_not_of('\x1a');
+  return last == std::string_view::npos ? after : after - last - 1;
+}
+
 // The searches' own loop, the end test before every line, then ReadLine,
 // over a channel open for reading; closes it.
 IndexCheck ReadToTheEnd(Io& io, TextChannel& channel) {
@@ -77,9 +86,12 @@ IndexCheck ReadToTheEnd(Io& io, TextChannel& channel) {
   // still in the block in hand, while at the physical end nothing is left.
   // So the channel's own state tells the two ends apart, without a hook.
   if (check.failure == 0 && channel.position < channel.end) {
-    check.afterCtrlZ = Excerpt(io.BlockInHand(channel).substr(1, 41), 0);
+    const std::string_view after = io.BlockInHand(channel).substr(1);
     check.unreadBytes = io.BytesNotConsumed(channel) - 1;  // all but the Ctrl-Z
     check.failure = io.LastIOResult();
+    check.unreadBytes -= CtrlZPadding(after, check.unreadBytes);
+    if (check.unreadBytes > 0)
+      check.afterCtrlZ = Excerpt(after.substr(0, std::min<std::uint64_t>(41, check.unreadBytes)), 0);
   }
   io.CloseChannel(channel);
   const std::uint16_t closed = io.LastIOResult();

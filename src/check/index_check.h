@@ -50,7 +50,7 @@ struct IndexCheck {
   LineList loneLineFeeds;      // an LF that is not part of a line end
   LineList controlCodes;       // codes 0 to 31 but LF, and 127; shown are the codes
   std::size_t lineFeeds = 0;   // all those LFs
-  std::uint64_t unreadBytes = 0;  // bytes after a Ctrl-Z that ends the file early
+  std::uint64_t unreadBytes = 0;  // bytes after a Ctrl-Z that ends the file early, but Ctrl-Z to the end
   std::string afterCtrlZ;      // the first of them
 };
 
