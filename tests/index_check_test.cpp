@@ -231,6 +231,21 @@ TEST(IndexCheck, ACtrlZBeforeTheEndIsReportedWithTheBytesNeverRead) {
   }
 }
 
+TEST(IndexCheck, TheCtrlZLineCountsTheBytesLostInGoodEnglish) {
+  const struct {
+    std::string bytes;
+    std::string said;
+  } cases[] = {
+      {"01 A\r\n\x1a" "X", "after line 1: the 1 byte after it is never read: \"X\"\n"},
+      {"\x1a" "XY", "before the first line: the 2 bytes after it are never read: \"XY\"\n"},
+  };
+  for (const auto& c : cases) {
+    Checker checker;
+    const std::string report = CheckReport("ZOK1990", checker.Check(c.bytes));
+    EXPECT_NE(report.find("  a Ctrl-Z ends the file " + c.said), std::string::npos) << report;
+  }
+}
+
 // DOS editors pad a file with Ctrl-Z to its last 128-byte record: every
 // byte after the first Ctrl-Z is one, so nothing is lost.
 TEST(IndexCheck, CtrlZPaddingToTheEndIsNoProblem) {

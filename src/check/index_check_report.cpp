@@ -108,7 +108,8 @@ constexpr Finding Findings[] = {
        const std::string where =
            check.lines == 0 ? "before the first line" : "after line " + std::to_string(check.lines);
        return "  a Ctrl-Z ends the file " + where + ": the " + Count(check.unreadBytes, "byte", "bytes") +
-              " after it are never read: " + Quoted(check.afterCtrlZ) + "\n";
+              (check.unreadBytes == 1 ? " after it is" : " after it are") + " never read: " +
+              Quoted(check.afterCtrlZ) + "\n";
      },
      [](const std::string& file) {
        return R"(if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\x1a//g' )" + file;
