@@ -65,6 +65,9 @@ TEST_F(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
        "01 DIPOLE\r\n63 X\r\n64Y \x84\r\n"},
       {"UTF-8", "01 CAF\xC3\x89 \xC2\xB5" "F\r\n02 OK\r\n", 1, "01 CAF\x90 \xE6" "F\r\n02 OK\r\n"},
       {"Latin-1", "01 CAF\xC9 GR\xDC" "N\r\n02 OK\r\n", 1, "01 CAF\x90 GR\x9A" "N\r\n02 OK\r\n"},
+      // A code inside a reference parts two words; the separator column is
+      // never read, and a blank there is as good.
+      {"control codes", "01\tTAB SEP\r\n07 A\tB\x7f" "C\r\n", 1, "01 TAB SEP\r\n07 A B C\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

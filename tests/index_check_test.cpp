@@ -75,6 +75,8 @@ TEST(IndexCheck, CleanFilesReportTheirLinesAndNoProblem) {
       {"line of only a topic code", "07\r\n07 \r\n", 2},
       {"letters above 127 and punctuation", "01 \x84\x94 \xe1 (1/2) - P.12\r\n", 1},
       {"a blank, a dash, a dot or a slash as separator", "01 A\r\n02-B\r\n03.C\r\n04/D\r\n", 4},
+      // No search reads the separator column.
+      {"a tab or another control code as separator", "01\tTAB SEP\r\n02\x1b" "ESC\r\n", 2},
       // CP437 text that the UTF-8 and Latin-1 tests must let pass.
       {"CP437 box lines", "01 \xC9\xCD\xCD\xBB \xC3\xC4\xB4 \xCD\xBB\r\n", 1},
       {"CP437 sharp s, micro, degree, ohm", "01 STRA\xE1" "E 100 \xE6" "F 45\xF8N 47\xEA\r\n", 1},
@@ -308,8 +310,8 @@ TEST(IndexCheck, ControlCodesInALineAreListedWithTheCodesEscaped) {
                         "    line 3: \"\\x1B\\x07\\x00\\x7F\"\n"
                         "    line 4: \"\\x09\"\n"
                         "    line 5: \"\\x01\"\n"
-                        "    to mend: remove them: perl -pi -e "
-                        "'s/[\\x00-\\x09\\x0b\\x0c\\x0e-\\x19\\x1b-\\x1f\\x7f]//g' ZOK1990\n"),
+                        "    to mend: make each a blank, so that no words run together: perl -pi -e "
+                        "'s/[\\x00-\\x09\\x0b\\x0c\\x0e-\\x19\\x1b-\\x1f\\x7f]/ /g' ZOK1990\n"),
             std::string::npos)
       << report;
   EXPECT_EQ(report.find('\x1b'), std::string::npos);

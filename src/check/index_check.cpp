@@ -147,9 +147,12 @@ std::size_t Latin1Letter(std::string_view line) {
 }
 
 std::string ControlCodes(std::string_view line) {
+  constexpr std::size_t Separator = 2;
   std::string codes;
-  for (const char c : line) {
+  for (std::size_t at = 0; at < line.size(); ++at) {
+    const char c = line[at];
     const auto code = static_cast<unsigned char>(c);
+    if (at == Separator) continue;
     if (((code < 32 && code != '\n') || code == 127) && codes.find(c) == std::string::npos) codes += c;
   }
   return codes;

@@ -79,7 +79,8 @@ std::size_t Utf8Text(std::string_view line);
 std::size_t Latin1Letter(std::string_view line);
 
 // Each control code of the line once, in the order they come: codes 0 to 31
-// but LF (a lone LF is a problem of its own) and 127.
+// but LF (a lone LF is a problem of its own) and 127, but in the separator
+// column, which no search reads.
 std::string ControlCodes(std::string_view line);
 
 // Reads the named file (a DOS name of any length, as the program binds it)

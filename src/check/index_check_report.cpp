@@ -101,7 +101,8 @@ constexpr Finding Findings[] = {
                            AsItStands);
      },
      [](const std::string& file) {
-       return R"(remove them: perl -pi -e 's/[\x00-\x09\x0b\x0c\x0e-\x19\x1b-\x1f\x7f]//g' )" + file;
+       return "make each a blank, so that no words run together: " +
+              (R"(perl -pi -e 's/[\x00-\x09\x0b\x0c\x0e-\x19\x1b-\x1f\x7f]/ /g' )" + file);
      }},
     {[](const IndexCheck& check) {
        if (check.unreadBytes == 0) return std::string();
