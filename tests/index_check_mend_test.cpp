@@ -67,6 +67,8 @@ TEST_F(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
       {"Latin-1", "01 CAF\xC9 GR\xDC" "N\r\n02 OK\r\n", 1, "01 CAF\x90 GR\x9A" "N\r\n02 OK\r\n"},
       // A code inside a reference parts two words; the separator column is
       // never read, and a blank there is as good.
+      // With the tools of every system; CR LF stays as it is.
+      {"Unix line ends", "01 UNIX\n02 LINE\r\n03 ENDS\n04 LAST", 1, "01 UNIX\r\n02 LINE\r\n03 ENDS\r\n04 LAST"},
       {"control codes", "01\tTAB SEP\r\n07 A\tB\x7f" "C\r\n", 1, "01 TAB SEP\r\n07 A B C\r\n"},
   };
   for (const Case& c : cases) {

@@ -421,7 +421,8 @@ TEST(IndexCheck, ReportNamesEveryProblemOfAFileWithItsText) {
             "iconv -f LATIN1 -t CP437 ZOK1990 > ZOK1990.cp437 && mv ZOK1990.cp437 ZOK1990\n"
             "  lone LF inside the line, not a line end: 1 line, 1 LF\n"
             "    line 4: \"03 A\\x0AB\"\n"
-            "    to mend: the lines must end in CR LF; convert with: unix2dos ZOK1990\n"
+            "    to mend: the lines must end in CR LF; put a CR before each lone LF: "
+            "perl -pi -e 's/\\r?\\n/\\r\\n/' ZOK1990\n"
             "  a Ctrl-Z ends the file after line 7: the 9 bytes after it are never read: \"04 GONE\\x0D\\x0A\"\n"
             "    to mend: if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\\x1a//g' ZOK1990\n");
   EXPECT_EQ(CheckReport("ZOK1991", checker.Check("01 OK\r\n", "ZOK1991")), "ZOK1991: 1 line, no problems\n");

@@ -95,7 +95,9 @@ constexpr Finding Findings[] = {
        return ProblemLines("lone LF inside the line, not a line end", check.loneLineFeeds, LineFeedIn,
                            ", " + std::to_string(check.lineFeeds) + " LF");
      },
-     [](const std::string& file) { return "the lines must end in CR LF; convert with: unix2dos " + file; }},
+     [](const std::string& file) {
+       return R"(the lines must end in CR LF; put a CR before each lone LF: perl -pi -e 's/\r?\n/\r\n/' )" + file;
+     }},
     {[](const IndexCheck& check) {
        return ProblemLines("control codes in the line, which no search string holds", check.controlCodes,
                            AsItStands);
