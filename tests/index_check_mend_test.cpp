@@ -3,7 +3,9 @@
 // converts them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <memory>
 #include <sstream>
 #include <string>
@@ -25,7 +27,7 @@ std::vector<std::string> MendCommands(const std::string& report) {
   std::istringstream lines(report);
   for (std::string line; std::getline(lines, line);) {
     if (line.find("to mend: ") == std::string::npos) continue;
-    for (const char* tool : {"perl ", "sed ", "iconv ", "mv "}) {
+    for (const char* tool : {"LC_ALL=", "perl ", "sed ", "iconv ", "mv "}) {
       const std::size_t command = line.find(tool);
       if (command != std::string::npos && line[command - 1] == ' ') {
         commands.push_back(line.substr(command));
@@ -34,6 +36,14 @@ std::vector<std::string> MendCommands(const std::string& report) {
     }
   }
   return commands;
+}
+
+// The names in the current folder.
+std::vector<std::string> Entries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(".")) names.push_back(entry.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 class IndexCheckMend : public ::testing::Test {
@@ -65,6 +75,10 @@ TEST_F(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
        "01 DIPOLE\r\n63 X\r\n64Y \x84\r\n"},
       {"UTF-8", "01 CAF\xC3\x89 \xC2\xB5" "F\r\n02 OK\r\n", 1, "01 CAF\x90 \xE6" "F\r\n02 OK\r\n"},
       {"Latin-1", "01 CAF\xC9 GR\xDC" "N\r\n02 OK\r\n", 1, "01 CAF\x90 GR\x9A" "N\r\n02 OK\r\n"},
+      // What CP437 lacks becomes the nearest it has, whatever the locale.
+      {"UTF-8 dash and curly quotes", "01 CAF\xC3\xA9 \xE2\x80\x93 A \xE2\x80\x99Q\xE2\x80\x99\r\n", 1,
+       "01 CAF\x82 - A 'Q'\r\n"},
+      {"Latin-1 letters CP437 lacks", "01 CR\xC8ME \xC0 QU\xC9" "BEC\r\n", 1, "01 CREME A QU\x90" "BEC\r\n"},
       // A code inside a reference parts two words; the separator column is
       // never read, and a blank there is as good.
       // With the tools of every system; CR LF stays as it is.
@@ -81,7 +95,62 @@ TEST_F(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
     // 64Y is a bad code, which no command mends.
     EXPECT_EQ(HasProblems(after), after.badTopic.count > 0) << CheckReport("ZOK1990", after);
     EXPECT_EQ(folder.Read("ZOK1990"), c.mended);
+    EXPECT_EQ(Entries(), std::vector<std::string>{"ZOK1990"});
   }
+}
+
+// The conversion is offered where every line read is UTF-8; what the
+// checker cannot see (the cut part of a line) may still stop iconv, and
+// then the file stays as it was, with nothing beside it.
+TEST_F(IndexCheckMend, AConversionThatFailsLeavesTheFileAsItWasAndNoOtherFile) {
+  const std::string bytes = "01 CAF\xC3\xA9\r\n02 " + std::string(260, 'X') + "\xFF\r\n";
+  folder.Write("ZOK1990", bytes);
+  const std::vector<std::string> commands = MendCommands(CheckReport("ZOK1990", Check()));
+  ASSERT_EQ(commands.size(), 1u);
+  ASSERT_EQ(commands[0].find("LC_ALL=C.UTF-8 iconv -f UTF-8 "), 0u) << commands[0];
+  std::system(("{ " + commands[0] + "; } 2>/dev/null").c_str());
+  EXPECT_EQ(folder.Read("ZOK1990"), bytes);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ZOK1990"});
+}
+
+// No command is offered that would stop at a line of other codes.
+TEST_F(IndexCheckMend, AFileNotWhollyUtf8GetsNoConversion) {
+  folder.Write("ZOK1990", "01 CAF\xC3\xA9\r\n02 K\x84" "SE\r\n");
+  const std::string report = CheckReport("ZOK1990", Check());
+  EXPECT_EQ(MendCommands(report), std::vector<std::string>{}) << report;
+  EXPECT_NE(report.find("line 2 holds codes that are not UTF-8, so no command converts the file"), std::string::npos)
+      << report;
+}
+
+// Every character the checker takes for UTF-8 text is converted by the
+// command it gives, on this system's iconv.
+TEST_F(IndexCheckMend, TheUtf8ConversionTakesEveryCharacterThatIsTakenForText) {
+  std::string bytes;
+  std::size_t lines = 0;
+  const auto add = [&](char32_t first, char32_t last) {
+    for (char32_t c = first; c <= last; ++c) {
+      std::string character;
+      if (c < 0x800) {
+        character = {static_cast<char>(0xC0 | (c >> 6)), static_cast<char>(0x80 | (c & 0x3F))};
+      } else {
+        character = {static_cast<char>(0xE0 | (c >> 12)), static_cast<char>(0x80 | ((c >> 6) & 0x3F)),
+                     static_cast<char>(0x80 | (c & 0x3F))};
+      }
+      bytes += "01 A" + character + "B\r\n";
+      ++lines;
+    }
+  };
+  add(0xA0, 0x24F);
+  add(0x2000, 0x206F);
+  add(0x20AC, 0x20AC);
+  folder.Write("ZOK1990", bytes);
+  const IndexCheck before = Check();
+  ASSERT_EQ(before.utf8.count, lines);
+  RunAll(CheckReport("ZOK1990", before), 1);
+  const IndexCheck after = Check();
+  EXPECT_EQ(after.lines, lines);
+  EXPECT_EQ(after.utf8.count, 0u) << CheckReport("ZOK1990", after);
+  EXPECT_EQ(Entries(), std::vector<std::string>{"ZOK1990"});
 }
 
 TEST_F(IndexCheckMend, TheRenamesGivenForAFolderLetTheProgramFindTheYears) {

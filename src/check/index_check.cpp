@@ -34,6 +34,25 @@ bool TextCharacter(char32_t c) {
   return Cp437Code(c).has_value() || (c >= 0xA0 && c <= 0x24F) || (c >= 0x2000 && c <= 0x206F) || c == 0x20AC;
 }
 
+// What a conversion of the whole file to CP437 would meet in the line: the
+// characters CP437 lacks, read as Latin-1 and as UTF-8, and whether the
+// line is UTF-8 at all.
+void NoteConversions(IndexCheck& check, std::string_view line) {
+  for (const char c : line) {
+    if (ByteCode(c) >= 128 && !Cp437Code(ByteCode(c))) check.latin1Lacking.Add(ByteCode(c));
+  }
+  for (std::size_t at = 0; at < line.size() && check.notUtf8 == 0;) {
+    if (ByteCode(line[at]) < 128) {
+      ++at;
+    } else if (const auto decoded = DecodeUtf8(line, at)) {
+      if (!Cp437Code(decoded->first)) check.utf8Lacking.Add(decoded->first);
+      at += decoded->second;
+    } else {
+      check.notUtf8 = check.lines;
+    }
+  }
+}
+
 void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view line) {
   const std::size_t number = check.lines;
   if (number == 1 && WithoutByteOrderMark(line).size() < line.size()) {
@@ -57,6 +76,7 @@ void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view l
   check.lineFeeds += lineFeeds;
   if (std::string codes = ControlCodes(line); !codes.empty())
     check.controlCodes.Add(number, [&] { return std::move(codes); });
+  NoteConversions(check, line);
 }
 
 // How many of the bytes after a Ctrl-Z, of which those in hand come first,
@@ -100,6 +120,15 @@ IndexCheck ReadToTheEnd(Io& io, TextChannel& channel) {
 }
 
 }  // namespace
+
+void Lacking::Add(char32_t c) {
+  if (std::find(first.begin(), first.end(), c) != first.end()) return;
+  if (first.size() < ListedLines) {
+    first.push_back(c);
+  } else {
+    more = true;
+  }
+}
 
 bool ValidTopicCode(std::string_view line) {
   if (line.size() < 2 || !IsDigit(line[0]) || !IsDigit(line[1])) return false;

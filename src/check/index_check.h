@@ -37,6 +37,15 @@ struct LineList {
   }
 };
 
+// The characters of a file that CP437 lacks, each once, in the order they
+// come: the first of them, and whether there are more.
+struct Lacking {
+  std::vector<char32_t> first;  // at most ListedLines
+  bool more = false;
+
+  void Add(char32_t c);
+};
+
 struct IndexCheck {
   std::uint16_t failure = 0;   // the result code of a failed open or read
   std::size_t lines = 0;       // lines the searches see
@@ -49,6 +58,9 @@ struct IndexCheck {
   LineList latin1;             // Latin-1 letters instead of CP437
   LineList loneLineFeeds;      // an LF that is not part of a line end
   LineList controlCodes;       // codes 0 to 31 but LF, and 127; shown are the codes
+  std::size_t notUtf8 = 0;     // the first line with a code above 127 that is no UTF-8, or 0
+  Lacking utf8Lacking;         // read as UTF-8, in lines that are UTF-8
+  Lacking latin1Lacking;       // the codes above 127 read as Latin-1
   std::size_t lineFeeds = 0;   // all those LFs
   std::uint64_t unreadBytes = 0;  // bytes after a Ctrl-Z that ends the file early, but Ctrl-Z to the end
   std::string afterCtrlZ;      // the first of them
