@@ -285,6 +285,19 @@ TEST(IndexCheck, LoneLineFeedsAreListedEvenInTheCutPartOfALine) {
   EXPECT_EQ(NumbersOf(check.badTopic), Numbers({3}));
 }
 
+// A file with Unix line ends is one long line to the program: the line ends
+// are told first, as the cause, and the cut after them.
+TEST(IndexCheck, LoneLineFeedsAreToldBeforeTheLinesTheyMakeTooLong) {
+  std::string bytes;
+  for (int line = 0; line < 30; ++line) bytes += "01 A UNIX LINE\n";
+  Checker checker;
+  const std::string report = CheckReport("ZOK1990", checker.Check(bytes));
+  const std::size_t lineFeeds = report.find("  lone LF inside the line");
+  ASSERT_NE(lineFeeds, std::string::npos) << report;
+  EXPECT_LT(lineFeeds, report.find("  longer than 255 characters, cut")) << report;
+  EXPECT_EQ(report.find("  "), lineFeeds) << report;
+}
+
 TEST(IndexCheck, ControlCodesInALineAreListedWithTheCodesEscaped) {
   using namespace std::string_literals;
   Checker checker;
@@ -398,6 +411,10 @@ TEST(IndexCheck, ReportNamesEveryProblemOfAFileWithItsText) {
             "ZOK1990: 7 lines\n"
             "  a UTF-8 byte order mark begins line 1, so its topic code is not found: \"\\xEF\\xBB\\xBF01 OK\"\n"
             "    to mend: remove the mark: sed -i '1s/^\\xEF\\xBB\\xBF//' ZOK1990\n"
+            "  lone LF inside the line, not a line end: 1 line, 1 LF\n"
+            "    line 4: \"03 A\\x0AB\"\n"
+            "    to mend: the lines must end in CR LF; put a CR before each lone LF: "
+            "perl -pi -e 's/\\r?\\n/\\r\\n/' ZOK1990\n"
             "  topic code not two digits 01 to 63: 1 line\n"
             "    line 2: \"1 \"\n"
             "    to mend: begin each line with its topic's two digits and a blank; remove empty lines\n"
@@ -420,10 +437,6 @@ TEST(IndexCheck, ReportNamesEveryProblemOfAFileWithItsText) {
             "    to mend: index files hold CP437; if the whole file is Latin-1, convert it (CP437 has no U+00C3 "
             "U+0089: each becomes the nearest it has, or ?): LC_ALL=C.UTF-8 iconv -f LATIN1 -t CP437//TRANSLIT "
             "ZOK1990 > ZOK1990.cp437 && mv ZOK1990.cp437 ZOK1990 || rm -f ZOK1990.cp437\n"
-            "  lone LF inside the line, not a line end: 1 line, 1 LF\n"
-            "    line 4: \"03 A\\x0AB\"\n"
-            "    to mend: the lines must end in CR LF; put a CR before each lone LF: "
-            "perl -pi -e 's/\\r?\\n/\\r\\n/' ZOK1990\n"
             "  a Ctrl-Z ends the file after line 7: the 9 bytes after it are never read: \"04 GONE\\x0D\\x0A\"\n"
             "    to mend: if what follows belongs to the index, remove the Ctrl-Z: perl -pi -e 's/\\x1a//g' ZOK1990\n");
   EXPECT_EQ(CheckReport("ZOK1991", checker.Check("01 OK\r\n", "ZOK1991")), "ZOK1991: 1 line, no problems\n");

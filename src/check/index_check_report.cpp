@@ -75,7 +75,8 @@ struct Finding {
   std::string (*mend)(const IndexCheck& check, const std::string& file);
 };
 
-// In the order the report tells them.
+// In the order the report tells them: the line ends first, since they
+// make the lines that the other rows judge.
 constexpr Finding Findings[] = {
     {[](const IndexCheck& check) {
        if (check.byteOrderMark.empty()) return std::string();
@@ -83,6 +84,13 @@ constexpr Finding Findings[] = {
               Quoted(check.byteOrderMark) + "\n";
      },
      [](const IndexCheck&, const std::string& file) { return R"(remove the mark: sed -i '1s/^\xEF\xBB\xBF//' )" + file; }},
+    {[](const IndexCheck& check) {
+       return ProblemLines("lone LF inside the line, not a line end", check.loneLineFeeds, LineFeedIn,
+                           ", " + std::to_string(check.lineFeeds) + " LF");
+     },
+     [](const IndexCheck&, const std::string& file) {
+       return R"(the lines must end in CR LF; put a CR before each lone LF: perl -pi -e 's/\r?\n/\r\n/' )" + file;
+     }},
     {[](const IndexCheck& check) {
        return ProblemLines("topic code not two digits 01 to 63", check.badTopic, AsItStands);
      },
@@ -113,13 +121,6 @@ constexpr Finding Findings[] = {
      [](const IndexCheck& check, const std::string& file) {
        return "index files hold CP437; if the whole file is Latin-1, convert it" + Changes(check.latin1Lacking) +
               ": " + Converted("LATIN1", file);
-     }},
-    {[](const IndexCheck& check) {
-       return ProblemLines("lone LF inside the line, not a line end", check.loneLineFeeds, LineFeedIn,
-                           ", " + std::to_string(check.lineFeeds) + " LF");
-     },
-     [](const IndexCheck&, const std::string& file) {
-       return R"(the lines must end in CR LF; put a CR before each lone LF: perl -pi -e 's/\r?\n/\r\n/' )" + file;
      }},
     {[](const IndexCheck& check) {
        return ProblemLines("control codes in the line, which no search string holds", check.controlCodes,
