@@ -298,6 +298,21 @@ TEST(IndexCheck, LoneLineFeedsAreToldBeforeTheLinesTheyMakeTooLong) {
   EXPECT_EQ(report.find("  "), lineFeeds) << report;
 }
 
+// An editor shows CR CR LF as one line end; the program reads an empty line.
+TEST(IndexCheck, ACrBeforeCrLfIsToldAsTheLineEndThatMakesAnEmptyLine) {
+  Checker checker;
+  const IndexCheck check = checker.Check("01 A\r\r\n02 B\r\n\r\n03 C\r\r\r\n04 D\r\r05 E\r\n");
+  EXPECT_EQ(check.lines, 10u);
+  EXPECT_EQ(NumbersOf(check.doubledCr), Numbers({2, 6, 7}));
+  // A CR LF twice and CR CR are empty lines that an editor shows.
+  EXPECT_EQ(NumbersOf(check.badTopic), Numbers({4, 9}));
+  const std::string report = CheckReport("ZOK1990", check);
+  EXPECT_NE(report.find("  a CR before the CR LF of the line above, which ends it twice: 3 lines\n"
+                        "    line 2: empty, made by CR CR LF\n"),
+            std::string::npos)
+      << report;
+}
+
 TEST(IndexCheck, ControlCodesInALineAreListedWithTheCodesEscaped) {
   using namespace std::string_literals;
   Checker checker;

@@ -53,8 +53,24 @@ void NoteConversions(IndexCheck& check, std::string_view line) {
   }
 }
 
-void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view line) {
+// The line to be read next is an empty one that a CR makes before the CR
+// LF that ends the line before it (CR CR LF, or more CRs), as the block in
+// hand shows: not at the start of a block, where the CR before it is no
+// longer in hand.
+bool MadeByCrCrLf(Io& io, TextChannel& channel) {
+  const std::string_view ahead = io.BlockInHand(channel);
+  const std::size_t crs = ahead.find_first_not_of('\r');
+  return channel.position > 0 && channel.block[channel.position - 1] == '\r' && crs != 0 &&
+         crs != std::string_view::npos && ahead[crs] == '\n';
+}
+
+void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view line, bool crCrLf) {
   const std::size_t number = check.lines;
+  if (crCrLf) {
+    // Told as the line end that makes it, not as an empty line.
+    check.doubledCr.Add(number, [] { return std::string(); });
+    return;
+  }
   if (number == 1 && WithoutByteOrderMark(line).size() < line.size()) {
     // Reported as the mark; the rest of the line is judged as it is meant.
     check.byteOrderMark = Excerpt(line, 0);
@@ -96,10 +112,11 @@ IndexCheck ReadToTheEnd(Io& io, TextChannel& channel) {
   if (check.failure != 0) return check;
   Text255 line;
   while (!io.AtEndOfFile(channel) && io.PendingResult() == 0) {
+    const bool crCrLf = MadeByCrCrLf(io, channel);
     io.ReadLine(channel, line);
     if (io.PendingResult() != 0) break;
     ++check.lines;
-    JudgeLine(check, channel, line.View());
+    JudgeLine(check, channel, line.View(), crCrLf);
   }
   check.failure = io.LastIOResult();
   // ReadLine never consumes a Ctrl-Z: when the end test stops at one it is
@@ -200,8 +217,9 @@ IndexCheck CheckIndexStream(Io& io, TextChannel& channel, int fd) {
 bool Readable(const IndexCheck& check) { return check.failure == 0; }
 
 bool HasProblems(const IndexCheck& check) {
-  const LineList* lists[] = {&check.badTopic, &check.separator, &check.cut,           &check.lowerCase,
-                             &check.utf8,     &check.latin1,    &check.loneLineFeeds, &check.controlCodes};
+  const LineList* lists[] = {&check.badTopic, &check.separator,     &check.cut,          &check.lowerCase,
+                             &check.utf8,     &check.latin1,        &check.loneLineFeeds, &check.doubledCr,
+                             &check.controlCodes};
   return !check.byteOrderMark.empty() || check.unreadBytes > 0 ||
          std::any_of(std::begin(lists), std::end(lists), [](const LineList* list) { return list->count > 0; });
 }

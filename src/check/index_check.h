@@ -57,6 +57,7 @@ struct IndexCheck {
   LineList utf8;               // UTF-8 text instead of CP437
   LineList latin1;             // Latin-1 letters instead of CP437
   LineList loneLineFeeds;      // an LF that is not part of a line end
+  LineList doubledCr;          // the empty line a CR makes before a CR LF; not told as a topic code
   LineList controlCodes;       // codes 0 to 31 but LF, and 127; shown are the codes
   std::size_t notUtf8 = 0;     // the first line with a code above 127 that is no UTF-8, or 0
   Lacking utf8Lacking;         // read as UTF-8, in lines that are UTF-8

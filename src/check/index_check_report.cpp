@@ -92,6 +92,13 @@ constexpr Finding Findings[] = {
        return R"(the lines must end in CR LF; put a CR before each lone LF: perl -pi -e 's/\r?\n/\r\n/' )" + file;
      }},
     {[](const IndexCheck& check) {
+       return ProblemLines("a CR before the CR LF of the line above, which ends it twice", check.doubledCr,
+                           [](const std::string&) { return std::string("empty, made by CR CR LF"); });
+     },
+     [](const IndexCheck&, const std::string& file) {
+       return R"(end each line in one CR LF: perl -pi -e 's/\r+\n/\r\n/' )" + file;
+     }},
+    {[](const IndexCheck& check) {
        return ProblemLines("topic code not two digits 01 to 63", check.badTopic, AsItStands);
      },
      [](const IndexCheck&, const std::string&) {
