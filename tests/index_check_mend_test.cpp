@@ -84,6 +84,9 @@ TEST_F(IndexCheckMend, TheCommandsGivenMendTheFileInPlace) {
       // With the tools of every system; CR LF stays as it is.
       {"Unix line ends", "01 UNIX\n02 LINE\r\n03 ENDS\n04 LAST", 1, "01 UNIX\r\n02 LINE\r\n03 ENDS\r\n04 LAST"},
       {"CR CR LF", "01 A\r\r\n02 B\r\n03 C\r\r\r\n", 1, "01 A\r\n02 B\r\n03 C\r\n"},
+      // 107 is a mistyped code that no command mends, not topic 10.
+      {"a letter, a digit and three digits", "01DIPOLE\r\n0140 METRE\r\n107 ANTENNA\r\n", 1,
+       "01 DIPOLE\r\n01 40 METRE\r\n107 ANTENNA\r\n"},
       {"control codes", "01\tTAB SEP\r\n07 A\tB\x7f" "C\r\n", 1, "01 TAB SEP\r\n07 A B C\r\n"},
   };
   for (const Case& c : cases) {

@@ -139,7 +139,11 @@ TEST(IndexCheck, EachLineProblemIsListedWithTheTextThatShowsIt) {
       {"code 64", "64 DIPOLE", &IndexCheck::badTopic, "64"},
       {"an empty line", "", &IndexCheck::badTopic, ""},
       {"a letter glued to the code", "01DIPOLE FOR 40 M", &IndexCheck::separator, "01DIPOLE FOR 40 M"},
-      {"a digit glued to the code", "011 ANTENNA", &IndexCheck::separator, "011 ANTENNA"},
+      {"a digit glued to the code", "0140 METRE DIPOLE", &IndexCheck::separator, "0140 METRE DIPOLE"},
+      // Three digits are a mistyped code, shown whole, not a glued reference.
+      {"a three-digit code", "107 ANTENNA", &IndexCheck::badTopic, "107"},
+      {"a three-digit code of no topic", "007 ANTENNA", &IndexCheck::badTopic, "007"},
+      {"a three-digit code alone", "011", &IndexCheck::badTopic, "011"},
       {"a lower-case word", "01 A dipole", &IndexCheck::lowerCase, "01 A dipole"},
       {"UTF-8 e acute", "01 CAF\xC3\xA9", &IndexCheck::utf8, "01 CAF\xC3\xA9"},
       {"UTF-8 curly quote and dash", "01 IT\xE2\x80\x99S \xE2\x80\x93 OK", &IndexCheck::utf8,
@@ -436,7 +440,7 @@ TEST(IndexCheck, ReportNamesEveryProblemOfAFileWithItsText) {
             "  a letter or digit in the separator column, lost from the reference: 1 line\n"
             "    line 5: \"07ANTENNA\" is searched as \"NTENNA\"\n"
             "    to mend: put a blank after the topic code: "
-            "perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' ZOK1990\n"
+            "perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])(?=[0-9A-Za-z])(?![0-9](?![0-9A-Za-z]))/$1 /' ZOK1990\n"
             "  longer than 255 characters, cut: 1 line\n"
             "    line 3: cut after \"...XXXXXXXXXXXX\"\n"
             "    to mend: shorten each line to 255 characters, the reference to 252\n"
@@ -681,7 +685,7 @@ TEST(IndexCheckCommand, StandardInputIsReadAsAFileWithoutAName) {
             "  a letter or digit in the separator column, lost from the reference: 1 line\n"
             "    line 1: \"01DIPOLE\" is searched as \"IPOLE\"\n"
             "    to mend: put a blank after the topic code: "
-            "perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' FILE\n");
+            "perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])(?=[0-9A-Za-z])(?![0-9](?![0-9A-Za-z]))/$1 /' FILE\n");
   EXPECT_EQ(run.err, "");
 }
 

@@ -76,7 +76,8 @@ void JudgeLine(IndexCheck& check, const TextChannel& channel, std::string_view l
     check.byteOrderMark = Excerpt(line, 0);
     line = WithoutByteOrderMark(line);
   }
-  if (!ValidTopicCode(line)) check.badTopic.Add(number, [&] { return std::string(line.substr(0, 2)); });
+  if (!ValidTopicCode(line) || ThreeDigitCode(line))
+    check.badTopic.Add(number, [&] { return std::string(line.substr(0, ThreeDigitCode(line) ? 3 : 2)); });
   if (LetterInSeparator(line)) check.separator.Add(number, [&] { return Excerpt(line, 0); });
   if (channel.passedOver > 0) check.cut.Add(number, [&] { return Excerpt(line, line.size()); });
   if (const std::size_t at = LowerCaseInReference(line); at != None)
@@ -162,8 +163,13 @@ std::size_t LowerCaseInReference(std::string_view line) {
   return lower == text.end() ? None : line.size() - text.size() + static_cast<std::size_t>(lower - text.begin());
 }
 
+bool ThreeDigitCode(std::string_view line) {
+  return line.size() >= 3 && IsDigit(line[0]) && IsDigit(line[1]) && IsDigit(line[2]) &&
+         (line.size() == 3 || !(IsLetter(line[3]) || IsDigit(line[3])));
+}
+
 bool LetterInSeparator(std::string_view line) {
-  return ValidTopicCode(line) && line.size() > 2 && (IsLetter(line[2]) || IsDigit(line[2]));
+  return ValidTopicCode(line) && !ThreeDigitCode(line) && line.size() > 2 && (IsLetter(line[2]) || IsDigit(line[2]));
 }
 
 std::size_t Utf8Text(std::string_view line) {

@@ -50,7 +50,7 @@ struct IndexCheck {
   std::uint16_t failure = 0;   // the result code of a failed open or read
   std::size_t lines = 0;       // lines the searches see
   std::string byteOrderMark;   // line 1 as read, when it begins with a UTF-8 byte order mark
-  LineList badTopic;           // topic code field not two digits 01 to 63
+  LineList badTopic;           // topic code field not two digits 01 to 63, or three digits
   LineList separator;          // a letter or digit in the separator column
   LineList cut;                // longer than 255 characters
   LineList lowerCase;          // letters a to z in the article reference
@@ -78,8 +78,12 @@ inline std::string_view WithoutByteOrderMark(std::string_view line) {
 // the line the problem first shows (npos: nowhere).
 bool ValidTopicCode(std::string_view line);
 std::size_t LowerCaseInReference(std::string_view line);
+// Three digits and then no letter or digit, as in 107 ANTENNA: a topic code
+// mistyped, not a reference glued to the code.
+bool ThreeDigitCode(std::string_view line);
 // A letter or digit in the separator column of a line with a valid topic
-// code: the searches take it for the reference's first character.
+// code but three digits: the searches take it for the reference's first
+// character.
 bool LetterInSeparator(std::string_view line);
 // Characters beyond ASCII written in UTF-8: every byte above 127 belongs
 // to a well-formed UTF-8 sequence, and each such character is one that

@@ -109,8 +109,9 @@ constexpr Finding Findings[] = {
                            SearchedAs);
      },
      [](const IndexCheck&, const std::string& file) {
-       return R"(put a blank after the topic code: perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])([0-9A-Za-z])/$1 $2/' )" +
-              file;
+       // Not after the first two digits of three: 107 is no topic 10.
+       return "put a blank after the topic code: " +
+              (R"(perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])(?=[0-9A-Za-z])(?![0-9](?![0-9A-Za-z]))/$1 /' )" + file);
      }},
     {[](const IndexCheck& check) { return ProblemLines("longer than 255 characters, cut", check.cut, CutAfter); },
      [](const IndexCheck&, const std::string&) { return std::string("shorten each line to 255 characters, the reference to 252"); }},
