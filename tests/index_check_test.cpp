@@ -596,6 +596,35 @@ TEST(IndexFolder, FindsTheYearsAndEveryNearMissWithItsReason) {
   EXPECT_TRUE(HasProblems(survey));
 }
 
+// What is under an index name or one near it, if it is no plain file, is
+// said as what it is, and never offered a rename.
+TEST(IndexFolder, EntriesThatAreNoPlainFilesAreToldAsWhatTheyAre) {
+  Checker checker;
+  ScratchFolder& folder = checker.folder;
+  ASSERT_EQ(::mkfifo((folder.path() / "zok95").c_str(), 0644), 0);
+  std::filesystem::create_directory(folder.path() / "ZOK1991.TXT");
+  std::filesystem::create_symlink("ZOK1980", folder.path() / "ZOK1980");
+  std::filesystem::create_symlink("zok_1981", folder.path() / "zok_1981");
+  HostSystem system;
+  TextChannel channel;
+  NullTerminal terminal;
+  Console console(terminal, 7);
+  Io io(console, system, {});
+  const FolderSurvey survey = SurveyFolder(system, io, channel, ".");
+  const std::string report = SurveyReport(".", survey);
+  EXPECT_EQ(report,
+            ".: zoksearch finds no index file (ZOK1977 to ZOK2000)\n"
+            ".: 4 files zoksearch does not read:\n"
+            "  ZOK1980: a symbolic link in a loop, which leads to no file, not read\n"
+            "    to mend: link it to the index file, or put the file itself here\n"
+            "  ZOK1991.TXT: a directory, not read: zoksearch reads ZOK1991 only as a plain file\n"
+            "    to mend: put the index file here as a plain file named ZOK1991\n"
+            "  zok95: a FIFO, not read: zoksearch reads ZOK1995 only as a plain file\n"
+            "    to mend: put the index file here as a plain file named ZOK1995\n"
+            "  zok_1981: a symbolic link in a loop, which leads to no file, not read\n"
+            "    to mend: put the index file here as a plain file named ZOK1981\n");
+}
+
 // What one run of the command gave.
 struct CommandRun {
   int status;

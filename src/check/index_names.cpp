@@ -1,6 +1,7 @@
 #include "check/index_names.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <map>
 
 #include "channel/dos_path.h"
@@ -43,7 +44,8 @@ NearMiss Miss(std::string entry, MissReason reason, int year) {
 // Why an entry of an index file's name is no plain file the program reads.
 MissReason NotAPlainFile(System& system, const std::string& path) {
   struct stat target;
-  if (system.PathStatus(path.c_str(), target) < 0) return MissReason::NoTarget;
+  if (const int status = system.PathStatus(path.c_str(), target); status < 0)
+    return status == -ELOOP ? MissReason::LinkLoop : MissReason::NoTarget;
   if (S_ISDIR(target.st_mode)) return MissReason::Directory;
   if (S_ISFIFO(target.st_mode)) return MissReason::Fifo;
   return MissReason::Device;
@@ -135,7 +137,12 @@ void JudgeEntries(const FolderLook& look, const std::vector<std::string>& entrie
           Miss(entry, read != chosen.end() ? MissReason::Shadowed : NotAPlainFile(look.system, path), name.year);
       if (read != chosen.end()) miss.indexEntry = read->second;
       survey.misses.push_back(miss);
-    } else if (const std::optional<NearMiss> miss = ByName(entry, name)) {
+    } else if (std::optional<NearMiss> miss = ByName(entry, name)) {
+      // A FIFO or directory of a name near an index file's is no index file
+      // to rename: it is told as what it is.
+      struct stat info;
+      const bool plain = look.system.PathStatus(path.c_str(), info) == 0 && S_ISREG(info.st_mode);
+      if (!plain && miss->reason != MissReason::OtherYear) miss->reason = NotAPlainFile(look.system, path);
       survey.misses.push_back(*miss);
     } else if (name.kind == IndexNameKind::YearAlone) {
       struct stat info;

@@ -37,10 +37,11 @@ enum class MissReason : std::uint8_t {
   ShortYear,    // a two-digit year
   OtherYear,    // a year outside 1977 to 2000
   YearAlone,    // an index file by its lines, under another name
-  Directory,    // under the index name, but no plain file
+  Directory,    // under the index name or a name near it, but no plain file
   Fifo,
   Device,
   NoTarget,     // a symbolic link to nothing
+  LinkLoop,     // a symbolic link that leads back to itself
   Unreadable,   // a plain file that cannot be opened for reading
   Shadowed,     // another file of the name in other capitals is read instead
   OtherName,    // a named file whose name is nothing like an index file's

@@ -29,6 +29,8 @@ std::string Why(const NearMiss& miss) {
       return "a device or socket" + plainOnly;
     case MissReason::NoTarget:
       return "a symbolic link to nothing, not read";
+    case MissReason::LinkLoop:
+      return "a symbolic link in a loop, which leads to no file, not read";
     case MissReason::Unreadable:
       return "cannot be opened for reading, not read: " + ErrorText(miss.failure);
     case MissReason::Shadowed:
@@ -62,6 +64,9 @@ std::string Mend(const std::string& folder, const NearMiss& miss) {
     case MissReason::Device:
       return "put the index file here as a plain file named " + index;
     case MissReason::NoTarget:
+    case MissReason::LinkLoop:
+      if (ReadIndexName(miss.entry).kind != IndexNameKind::Index)
+        return "put the index file here as a plain file named " + index;
       return "link it to the index file, or put the file itself here";
     case MissReason::Unreadable:
       return miss.failure == Code::AccessDenied ? "chmod a+r " + file : "make the file readable";
