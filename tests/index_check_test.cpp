@@ -812,6 +812,50 @@ TEST(IndexCheckCommand, AFileThatIsAlsoTheStandardOutputIsNeverWrittenInto) {
   }
 }
 
+// As zoksearch takes its long options, and -q as grep has it: the exit
+// status alone, and the errors on standard error.
+TEST(IndexCheckCommand, OptionsMayBeShortenedAndQuietWritesNothing) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", "01 CLEAN\r\n");
+  folder.Write("ZOK1991", "01 lower\r\n");
+  const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
+  struct Case {
+    std::vector<const char*> arguments;
+    int status;
+    std::string out;  // "Usage": the help
+    std::string err;  // what it begins with
+  };
+  const Case cases[] = {
+      {{"--he"}, 0, "Usage", ""},
+      {{"--h"}, 0, "Usage", ""},
+      {{"--vers"}, 0, version, ""},
+      {{"-q", "ZOK1990"}, 0, "", ""},
+      {{"--quiet", "ZOK1991"}, 1, "", ""},
+      {{"ZOK1990", "--qu"}, 0, "", ""},
+      {{"-q"}, 1, "", ""},  // the folder: ZOK1991 has lower case
+      {{"-q", "ZOK1990", "ZOK1977"}, 2, "", "zokindex-check: ZOK1977: cannot be read"},
+      {{"--vers", "ZOK1990"}, 2, "", "zokindex-check: '--vers' stands alone\n"},
+      {{"--quiet=yes"}, 2, "", "zokindex-check: unknown option '--quiet=yes'\n"},
+      {{"--x"}, 2, "", "zokindex-check: unknown option '--x'\n"},
+      {{"--", "-q"}, 2, "", "zokindex-check: -q: cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.arguments[0]);
+    const CommandRun run = RunCommand(c.arguments);
+    EXPECT_EQ(run.status, c.status) << run.out << run.err;
+    if (c.out == "Usage") {
+      EXPECT_EQ(run.out.rfind("Usage: zokindex-check", 0), 0u) << run.out;
+    } else {
+      EXPECT_EQ(run.out, c.out);
+    }
+    if (c.err.empty()) {
+      EXPECT_EQ(run.err, "");
+    } else {
+      EXPECT_EQ(run.err.substr(0, c.err.size()), c.err) << run.err;
+    }
+  }
+}
+
 TEST(IndexCheckCommand, HelpAndVersionGoToStandardOutput) {
   const CommandRun help = RunCommand({"--help"});
   EXPECT_EQ(help.status, 0);

@@ -27,6 +27,7 @@ constexpr std::string_view UsageLine = "zokindex-check [--] [FILE | FOLDER | -].
 
 constexpr std::string_view Usage =
     "Usage: zokindex-check [--] [FILE | FOLDER | -]...\n"
+    "       zokindex-check -q | --quiet [--] [FILE | FOLDER | -]...\n"
     "       zokindex-check -h | --help | -V | --version\n"
     "\n"
     "Reads each ZOK index file as ZOK SEARCH reads it and reports the number of\n"
@@ -44,15 +45,47 @@ constexpr std::string_view Usage =
     "A FILE whose name zoksearch never reads is said so. - reads standard\n"
     "input; -- ends the options, so that a name may begin with -.\n"
     "\n"
+    "-q writes nothing to standard output: the exit status alone tells. Long\n"
+    "options may be shortened to any unique beginning (--he, --vers, --qu).\n"
+    "\n"
     "Exit status: 0 no problem, 1 problems found, 2 something could not be\n"
     "checked (a usage error, a file or folder that cannot be read, a failed\n"
     "write). See zokindex-check(1).\n";
 
+// What the arguments ask for.
+enum class Answer : std::uint8_t { Check, Help, Version };
+
 // What the arguments name, or what is wrong with them.
 struct Operands {
+  Answer answer = Answer::Check;
+  bool quiet = false;
   std::vector<std::string> names;  // "-" for standard input
   std::string fault;               // a usage error; empty if none
 };
+
+struct OptionName {
+  std::string_view name;
+  char letter;
+};
+constexpr OptionName Options[] = {{"help", 'h'}, {"quiet", 'q'}, {"version", 'V'}};
+
+// The letter of an option as written: -h, or --help as far as it is typed;
+// 0 for one unknown. A long option takes no value.
+char OptionLetter(std::string_view argument) {
+  if (argument.size() == 2) {
+    for (const OptionName& option : Options) {
+      if (argument[1] == option.letter) return option.letter;
+    }
+    return 0;
+  }
+  if (!argument.starts_with("--") || argument.find('=') != std::string_view::npos) return 0;
+  const std::string_view typed = argument.substr(2);
+  char letter = 0;
+  for (const OptionName& option : Options) {
+    if (option.name.starts_with(typed)) letter = letter == 0 ? option.letter : '?';
+  }
+  return letter == '?' ? 0 : letter;
+}
 
 Operands ReadOperands(int argc, const char* const* argv) {
   Operands operands;
@@ -63,12 +96,19 @@ Operands ReadOperands(int argc, const char* const* argv) {
       options = false;
       continue;
     }
+    const char letter = options && argument.size() > 1 && argument[0] == '-' ? OptionLetter(argument) : ' ';
     // The texts are appended: GCC 12 at -O3 warns falsely (-Wrestrict) on "..." + text.
     if (argument.empty()) {
       operands.fault = "an empty file name";
-    } else if (options && (argument == "--help" || argument == "--version" || argument == "-h" || argument == "-V")) {
+    } else if ((letter == 'h' || letter == 'V') && argc == 2) {
+      operands.answer = letter == 'h' ? Answer::Help : Answer::Version;
+      continue;
+    } else if (letter == 'h' || letter == 'V') {
       operands.fault = std::string("'").append(argument).append("' stands alone");
-    } else if (options && argument[0] == '-' && argument != "-") {
+    } else if (letter == 'q') {
+      operands.quiet = true;
+      continue;
+    } else if (letter == 0) {
       operands.fault = std::string("unknown option '").append(Escaped(argument)).append("'");
     } else {
       operands.names.emplace_back(argument);
@@ -83,7 +123,7 @@ Operands ReadOperands(int argc, const char* const* argv) {
 // The checker's channels and the host system behind them. The channel steps
 // need a console; nothing here reads keys or shows a screen.
 struct Checker {
-  Checker(std::FILE* out, std::FILE* errors) : err(errors), out(out) {}
+  Checker(std::FILE* out, std::FILE* errors, bool quiet) : err(errors), out(out), quiet(quiet) {}
 
   NullTerminal terminal;
   Console console{terminal, 7};
@@ -92,7 +132,13 @@ struct Checker {
   std::unique_ptr<TextChannel> channel = std::make_unique<TextChannel>();
   std::FILE* err;
   CheckedOutput out;
+  bool quiet;
   int status = Clean;
+
+  // A report on standard output, unless the run is quiet.
+  void Say(std::string_view text) {
+    if (!quiet) out.Put(text);
+  }
 
   void Problems(bool found) {
     if (found && status == Clean) status = ProblemsFound;
@@ -107,7 +153,7 @@ void CheckStandardInput(Checker& checker, int in) {
   const IndexCheck check = CheckIndexStream(checker.io, *checker.channel, in);
   constexpr std::string_view Name = "(standard input)";
   if (!Readable(check)) return checker.CannotCheck(CheckFailure(Name, check));
-  checker.out.Put(CheckReport(Name, "FILE", check, {}));
+  checker.Say(CheckReport(Name, "FILE", check, {}));
   checker.Problems(HasProblems(check));
 }
 
@@ -125,7 +171,7 @@ void CheckFile(Checker& checker, const std::string& name) {
   const std::string path = HostPath(checker.system, name, NameForm::Bytes, LookUp::PlainFile);
   const auto [folder, entry] = Split(path);
   const std::optional<NearMiss> miss = JudgeNamedFile(checker.system, folder, entry);
-  checker.out.Put(CheckReport(name, path, check, miss ? NearMissLines(folder, *miss) : std::string()));
+  checker.Say(CheckReport(name, path, check, miss ? NearMissLines(folder, *miss) : std::string()));
   checker.Problems(HasProblems(check) || miss.has_value());
 }
 
@@ -136,7 +182,7 @@ void CheckFolder(Checker& checker, const std::string& folder) {
     failed.failure = survey.failure;
     return checker.CannotCheck(CheckFailure(folder, failed));
   }
-  checker.out.Put(SurveyReport(folder, survey));
+  checker.Say(SurveyReport(folder, survey));
   checker.Problems(HasProblems(survey));
   for (const std::string& entry : survey.found) CheckFile(checker, InFolder(folder, entry));
 }
@@ -184,11 +230,15 @@ int RunIndexCheck(int argc, const char* const* argv, int in, std::FILE* out, std
     PutText(err, "zokindex-check: standard output is closed\n");
     return NotChecked;
   }
-  const std::string version = "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n";
-  if (const auto answered = AnswerHelpOrVersion(argc, argv, Program, Usage, version, out, err)) return *answered;
   const Operands operands = ReadOperands(argc, argv);
   if (!operands.fault.empty()) return TellUsageError(err, Program, UsageLine, operands.fault);
-  Checker checker(out, err);
+  Checker checker(out, err, operands.quiet);
+  if (operands.answer != Answer::Check) {
+    checker.out.Put(operands.answer == Answer::Help
+                        ? std::string(Usage)
+                        : "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n");
+    return Delivered(checker.out, err, Program, 0);
+  }
   if (const std::optional<std::string> same = OutputAmongInputs(checker, operands.names, in)) {
     PutText(err, "zokindex-check: " + Escaped(*same) + ": is also the standard output, nothing checked\n");
     return NotChecked;

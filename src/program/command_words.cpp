@@ -14,18 +14,6 @@ bool LocaleIsUtf8() {
   return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
 }
 
-std::optional<int> AnswerHelpOrVersion(int argc, const char* const* argv, std::string_view program,
-                                       std::string_view usage, std::string_view versionLine, std::FILE* out,
-                                       std::FILE* err) {
-  if (argc != 2) return std::nullopt;
-  const std::string_view argument = argv[1];
-  const bool help = argument == "--help" || argument == "-h";
-  if (!help && argument != "--version" && argument != "-V") return std::nullopt;
-  CheckedOutput checked(out);
-  checked.Put(help ? usage : versionLine);
-  return Delivered(checked, err, program, 0);
-}
-
 int TellUsageError(std::FILE* err, std::string_view program, std::string_view usage, std::string_view what) {
   const std::string name(program);
   PutText(err, name + ": " + std::string(what) + "\n");
