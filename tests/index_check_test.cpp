@@ -537,6 +537,16 @@ TEST(IndexNames, NamesAreReadAsTheProgramLooksForItsIndexFiles) {
   }
 }
 
+// The survey of the current folder, as the command makes it.
+FolderSurvey SurveyHere() {
+  HostSystem system;
+  const auto channel = std::make_unique<TextChannel>();
+  NullTerminal terminal;
+  Console console(terminal, 7);
+  Io io(console, system, {});
+  return SurveyFolder(system, io, *channel, ".");
+}
+
 TEST(IndexFolder, FindsTheYearsAndEveryNearMissWithItsReason) {
   Checker checker;
   ScratchFolder& folder = checker.folder;
@@ -553,12 +563,7 @@ TEST(IndexFolder, FindsTheYearsAndEveryNearMissWithItsReason) {
     folder.Write("ZOK1998", "01 A\r\n");
     std::filesystem::permissions(folder.path() / "ZOK1998", std::filesystem::perms::none);
   }
-  HostSystem system;
-  TextChannel channel;
-  NullTerminal terminal;
-  Console console(terminal, 7);
-  Io io(console, system, {});
-  const FolderSurvey survey = SurveyFolder(system, io, channel, ".");
+  const FolderSurvey survey = SurveyHere();
   EXPECT_EQ(survey.failure, 0);
   EXPECT_EQ(survey.years, (std::vector<int>{1977, 1990, 2000}));
   EXPECT_EQ(survey.found, (std::vector<std::string>{"ZOK1977", "ZOK1990", "zok2000"}));
@@ -605,12 +610,7 @@ TEST(IndexFolder, EntriesThatAreNoPlainFilesAreToldAsWhatTheyAre) {
   std::filesystem::create_directory(folder.path() / "ZOK1991.TXT");
   std::filesystem::create_symlink("ZOK1980", folder.path() / "ZOK1980");
   std::filesystem::create_symlink("zok_1981", folder.path() / "zok_1981");
-  HostSystem system;
-  TextChannel channel;
-  NullTerminal terminal;
-  Console console(terminal, 7);
-  Io io(console, system, {});
-  const FolderSurvey survey = SurveyFolder(system, io, channel, ".");
+  const FolderSurvey survey = SurveyHere();
   const std::string report = SurveyReport(".", survey);
   EXPECT_EQ(report,
             ".: zoksearch finds no index file (ZOK1977 to ZOK2000)\n"

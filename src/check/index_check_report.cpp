@@ -83,7 +83,9 @@ constexpr Finding Findings[] = {
        return "  a UTF-8 byte order mark begins line 1, so its topic code is not found: " +
               Quoted(check.byteOrderMark) + "\n";
      },
-     [](const IndexCheck&, const std::string& file) { return R"(remove the mark: sed -i '1s/^\xEF\xBB\xBF//' )" + file; }},
+     [](const IndexCheck&, const std::string& file) {
+       return R"(remove the mark: sed -i '1s/^\xEF\xBB\xBF//' )" + file;
+     }},
     {[](const IndexCheck& check) {
        return ProblemLines("lone LF inside the line, not a line end", check.loneLineFeeds, LineFeedIn,
                            ", " + std::to_string(check.lineFeeds) + " LF");
@@ -114,11 +116,15 @@ constexpr Finding Findings[] = {
               (R"(perl -pi -e 's/^(0[1-9]|[1-5][0-9]|6[0-3])(?=[0-9A-Za-z])(?![0-9](?![0-9A-Za-z]))/$1 /' )" + file);
      }},
     {[](const IndexCheck& check) { return ProblemLines("longer than 255 characters, cut", check.cut, CutAfter); },
-     [](const IndexCheck&, const std::string&) { return std::string("shorten each line to 255 characters, the reference to 252"); }},
+     [](const IndexCheck&, const std::string&) {
+       return std::string("shorten each line to 255 characters, the reference to 252");
+     }},
     {[](const IndexCheck& check) {
        return ProblemLines("lower-case letters in the article reference, never found", check.lowerCase, AsItStands);
      },
-     [](const IndexCheck&, const std::string& file) { return R"(write references in capitals: perl -pi -e 's/^(...)(.*)/$1\U$2/' )" + file; }},
+     [](const IndexCheck&, const std::string& file) {
+       return R"(write references in capitals: perl -pi -e 's/^(...)(.*)/$1\U$2/' )" + file;
+     }},
     {[](const IndexCheck& check) {
        return ProblemLines("UTF-8 characters, shown as two or three other signs", check.utf8, AsItStands);
      },
