@@ -856,6 +856,48 @@ TEST(IndexCheckCommand, OptionsMayBeShortenedAndQuietWritesNothing) {
   }
 }
 
+// Standard output opened by the shell on an index file of a folder the run
+// looks at (--help >> ZOK1990, -V 1<>ZOK1990): refused in every mode, as
+// zoksearch refuses it, and the file stays as it was.
+TEST(IndexCheckCommand, NoModeWritesIntoAnIndexFile) {
+  ScratchFolder folder;
+  folder.Write("ZOK1990", "01 CLEAN\r\n");
+  std::filesystem::create_hard_link(folder.path() / "ZOK1990", folder.path() / "saved");
+  std::filesystem::create_directory(folder.path() / "data");
+  folder.Write("data/ZOK1991", "01 CLEAN\r\n");
+  folder.Write("data/notes.txt", "01 CLEAN\r\n");
+  folder.Write("other.txt", "01 CLEAN\r\n");
+  struct Case {
+    std::vector<const char*> arguments;
+    const char* output;  // the file standard output is open on
+    const char* mode;
+    bool refused;
+  };
+  const Case cases[] = {
+      {{"--help"}, "ZOK1990", "a+", true},
+      {{"-V"}, "ZOK1990", "r+", true},
+      {{"--vers"}, "saved", "a+", true},  // a hard link to it
+      {{"-q", "data"}, "ZOK1990", "a+", true},
+      {{"data"}, "ZOK1990", "a+", true},
+      {{"data/notes.txt"}, "data/ZOK1991", "a+", true},
+      {{"other.txt"}, "data/ZOK1991", "a+", false},
+      {{"--help"}, "report.txt", "a+", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.arguments[0]) + " > " + c.output);
+    const std::string before = folder.Exists(c.output) ? folder.Read(c.output) : "";
+    const CommandRun run = RunCommand(c.arguments, "", std::fopen(c.output, c.mode));
+    if (!c.refused) {
+      EXPECT_NE(run.status, 2) << run.err;
+      EXPECT_NE(run.out, before);
+      continue;
+    }
+    EXPECT_EQ(run.status, 2);
+    EXPECT_EQ(run.err, "zokindex-check: run-time error 005: access denied or not a plain file: standard output\n");
+    EXPECT_EQ(folder.Read(c.output), before);
+  }
+}
+
 TEST(IndexCheckCommand, HelpAndVersionGoToStandardOutput) {
   const CommandRun help = RunCommand({"--help"});
   EXPECT_EQ(help.status, 0);

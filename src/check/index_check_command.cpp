@@ -6,6 +6,8 @@
 #include <vector>
 
 #include "channel/dos_path.h"
+#include "channel/io_result.h"
+#include "channel/kept_files.h"
 #include "check/index_check.h"
 #include "check/index_names.h"
 #include "console/null_terminal.h"
@@ -222,6 +224,33 @@ std::optional<std::string> OutputAmongInputs(Checker& checker, const std::vector
   return std::nullopt;
 }
 
+// The folders the run looks at: the current one, each folder named and the
+// folder of each file named.
+std::vector<std::string> FoldersLookedAt(System& system, const std::vector<std::string>& names) {
+  std::vector<std::string> folders{"."};
+  for (const std::string& name : names) {
+    if (name == "-") continue;
+    if (const std::optional<std::string> folder = FolderPath(system, name)) {
+      folders.push_back(*folder);
+    } else {
+      folders.push_back(Split(HostPath(system, name, NameForm::Bytes, LookUp::PlainFile)).first);
+    }
+  }
+  return folders;
+}
+
+// Standard output may have been opened on an index file by the shell
+// (zokindex-check --help >> ZOK1990): whether it is none, of any folder the
+// run looks at, by any name a read would find it by.
+bool OutputIsNoIndexFile(Checker& checker, const std::vector<std::string>& names) {
+  KeptFiles kept(checker.system, NameForm::Bytes);
+  for (const std::string& folder : FoldersLookedAt(checker.system, names)) {
+    for (int year = FirstIndexYear; year <= LastIndexYear; ++year)
+      kept.Keep(InFolder(folder, "ZOK" + std::to_string(year)));
+  }
+  return kept.MayWriteStream(fileno(checker.out.stream()));
+}
+
 }  // namespace
 
 int RunIndexCheck(int argc, const char* const* argv, int in, std::FILE* out, std::FILE* err) {
@@ -233,15 +262,22 @@ int RunIndexCheck(int argc, const char* const* argv, int in, std::FILE* out, std
   const Operands operands = ReadOperands(argc, argv);
   if (!operands.fault.empty()) return TellUsageError(err, Program, UsageLine, operands.fault);
   Checker checker(out, err, operands.quiet);
+  const std::optional<std::string> same =
+      operands.answer == Answer::Check ? OutputAmongInputs(checker, operands.names, in) : std::nullopt;
+  if (same) {
+    PutText(err, "zokindex-check: " + Escaped(*same) + ": is also the standard output, nothing checked\n");
+    return NotChecked;
+  }
+  // As zoksearch refuses it, in every mode, before anything is written.
+  if (!OutputIsNoIndexFile(checker, operands.names)) {
+    PutText(err, "zokindex-check: " + RunTimeErrorExplanation(Code::AccessDenied, 0, "standard output") + "\n");
+    return NotChecked;
+  }
   if (operands.answer != Answer::Check) {
     checker.out.Put(operands.answer == Answer::Help
                         ? std::string(Usage)
                         : "zokindex-check (ZOK SEARCH " + std::string(ProgramVersion) + ")\n");
     return Delivered(checker.out, err, Program, 0);
-  }
-  if (const std::optional<std::string> same = OutputAmongInputs(checker, operands.names, in)) {
-    PutText(err, "zokindex-check: " + Escaped(*same) + ": is also the standard output, nothing checked\n");
-    return NotChecked;
   }
   for (const std::string& name : operands.names) {
     if (name == "-") {
