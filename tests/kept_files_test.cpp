@@ -16,6 +16,7 @@
 
 #include "channel/dos_path.h"
 #include "console/scripted_terminal.h"
+#include "driver/steps.h"
 #include "program/context.h"
 #include "support/fault_injector.h"
 #include "support/hooked_system.h"
@@ -30,6 +31,7 @@ namespace {
 const std::string Year1990 = IndexFile({"01 A DIPOLE FOR 1990"});
 const std::string Year1991 = IndexFile({"01 A DIPOLE FOR 1991"});
 const std::string NewYear1991 = IndexFile({"01 A NEW DIPOLE FOR 1991"});
+const std::string Year1985 = IndexFile({"01 A DIPOLE FOR 1985"});
 constexpr std::string_view StandardOutput = "standard output";
 
 // Two index files, a report file of an earlier run, and other names for the
@@ -70,6 +72,9 @@ struct GuardCase {
   Holdings indexes = {};
   std::function<void(MemoryDisk&)> setUp = Fill;
   std::vector<std::string> kept = {"ZOK1990", "ZOK1991"};
+  // The names kept as the program keeps them, by the catalogue of the
+  // index files, instead of kept.
+  bool catalogue = false;
   std::string printer = {};
   std::string stream = {};  // the file standard output writes to
 };
@@ -81,7 +86,11 @@ class Rig {
     c.setUp(disk);
     ProgramState& s = context_.state;
     io().BindDevice(s.Printer, "LPT1", TargetKind::Printer);
-    for (const std::string& name : c.kept) io().KeepFromWriting(name);
+    if (c.catalogue) {
+      BuildCatalogue(context_);
+    } else {
+      for (const std::string& name : c.kept) io().KeepFromWriting(name);
+    }
     if (!c.stream.empty()) {
       disk.OpenStandardOutput(c.stream);
       io().AttachStream(StandardOutput, 1);
@@ -168,6 +177,9 @@ void SymbolicLink(MemoryDisk& disk, const std::string& path, const std::string& 
   disk.Unlink(path.c_str());
   ASSERT_TRUE(disk.AddLink(path, target));
 }
+
+// An index file that was not there when the catalogue was built.
+void AddLateIndex(MemoryDisk& disk) { ASSERT_TRUE(disk.AddFile("ZOK1985", Year1985)); }
 
 // ZOK1991 is replaced by a new file, as an editor that writes a new file
 // does.
@@ -292,6 +304,35 @@ const GuardCase Cases[] = {
      .steps = {{Kind::Write, "report.sch", 0},
                {Kind::TakeBack, "report.sch", 0, nullptr, [](MemoryDisk&) {}}},
      .files = {{"report.sch", "REPORT\r\n"}}},
+    {.name = "an index file that came after the catalogue was built, by every name",
+     .steps = {{Kind::Write, "zok1985", Refused, AddLateIndex},
+               {Kind::Write, "A:\\Zok1985", Refused},
+               {Kind::Write, "sub\\..\\ZOK1985", Refused},
+               {Kind::Append, "late.sch", Refused, [](MemoryDisk& disk) { SymbolicLink(disk, "late.sch", "ZOK1985"); }},
+               {Kind::Write, "late2.sch", Refused, [](MemoryDisk& disk) { HardLink(disk, "late2.sch", "ZOK1985"); }},
+               {Kind::Delete, "ZOK1985", Refused}},
+     .files = {{"ZOK1985", Year1985}, {"zok1985", std::nullopt}, {"late2.sch", Year1985}},
+     .catalogue = true},
+    {.name = "a report that an index name not there at the start comes to find is not cut back",
+     .steps = {{Kind::Write, "report.sch", 0},
+               {Kind::TakeBack, "report.sch", 0, nullptr,
+                [](MemoryDisk& disk) { SymbolicLink(disk, "ZOK1985", "report.sch"); }}},
+     .files = {{"report.sch", "REPORT\r\n" + std::string(ChannelBufferSize, 'x')}},
+     .catalogue = true},
+    {.name = "the printer file an index file that came after the catalogue was built",
+     .steps = {{Kind::Print, "", PrinterRefused, AddLateIndex}},
+     .files = {{"ZOK1985", Year1985}},
+     .catalogue = true,
+     .printer = "./sub/../ZOK1985"},
+    {.name = "the printer file a link that came to find an index file made after the catalogue",
+     .steps = {{Kind::Print, "", PrinterRefused,
+                [](MemoryDisk& disk) {
+                  AddLateIndex(disk);
+                  SymbolicLink(disk, "printed.txt", "sub/../ZOK1985");
+                }}},
+     .files = {{"ZOK1985", Year1985}},
+     .catalogue = true,
+     .printer = "printed.txt"},
     {.name = "standard output is an index file",
      .steps = {{Kind::Stream, "", Refused}},
      .setUp =

@@ -28,9 +28,9 @@ void BuildCatalogue(Context& context) {
     io.BindChannel(s.IndexFile, name);
     io.OpenForReading(s.IndexFile);
     const std::uint16_t result = io.LastIOResult();
-    // No report ever goes into an index file, even one that is there but
-    // does not open now.
-    if (result != Code::FileNotFound && result != Code::PathNotFound) io.KeepFromWriting(name);
+    // No report ever goes into an index file: one that does not open now,
+    // or one that is not there yet but may come at any time.
+    io.KeepFromWriting(name);
     if (result == 0) {
       s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
       s.IndexBytes[static_cast<std::size_t>(year - 1977)] = s.IndexFile.fileSize;
