@@ -718,17 +718,23 @@ TEST(CommandLineSearch, StandardOutputOnAnIndexFileIsRefusedInEveryModeAndTheFil
       {"--count", "-t", "01"}, {"--files-with-matches", "-t", "01"}, {"--json", "-t", "01"},
       {"-q", "-t", "01"},   {"--list-years"},               {"--list-years", "-C", "."},
       {"--list-topics"},    {"--help"},                     {"--version"}};
-  for (const std::vector<const char*>& mode : modes) {
-    SCOPED_TRACE(mode.front());
-    std::vector<const char*> argv = {"zoksearch"};
-    argv.insert(argv.end(), mode.begin(), mode.end());
-    std::FILE* index = std::fopen("ZOK1990", "a");
-    ASSERT_NE(index, nullptr);
-    std::FILE* err = std::tmpfile();
-    EXPECT_EQ(AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), index, err, false), 2);
-    std::fclose(index);
-    EXPECT_EQ(Collected(err), "zoksearch: run-time error 005: access denied or not a plain file: standard output\n");
-    EXPECT_EQ(folder.Read("ZOK1990"), before);
+  // The message names the index file, by whatever name the shell opened it.
+  ASSERT_EQ(::link("ZOK1990", "other.txt"), 0);
+  for (const char* opened : {"ZOK1990", "other.txt"}) {
+    for (const std::vector<const char*>& mode : modes) {
+      SCOPED_TRACE(std::string(opened) + " " + mode.front());
+      std::vector<const char*> argv = {"zoksearch"};
+      argv.insert(argv.end(), mode.begin(), mode.end());
+      std::FILE* index = std::fopen(opened, "a");
+      ASSERT_NE(index, nullptr);
+      std::FILE* err = std::tmpfile();
+      EXPECT_EQ(AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), index, err, false), 2);
+      std::fclose(index);
+      EXPECT_EQ(Collected(err),
+                "zoksearch: run-time error 005: access denied or not a plain file: standard output is the index "
+                "file ZOK1990\n");
+      EXPECT_EQ(folder.Read("ZOK1990"), before);
+    }
   }
 }
 

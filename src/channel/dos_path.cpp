@@ -150,9 +150,9 @@ std::string HostPath(System& system, std::string_view dosName, NameForm form, Lo
   return ResolvedPath(system, dosName, form, lookUp, found);
 }
 
-bool FindsPlainFile(System& system, std::string_view dosName, NameForm form, struct stat& found) {
-  ResolvedPath(system, dosName, form, LookUp::PlainFile, found);
-  return S_ISREG(found.st_mode);
+std::string PlainFileFound(System& system, std::string_view dosName, NameForm form, struct stat& found) {
+  std::string path = ResolvedPath(system, dosName, form, LookUp::PlainFile, found);
+  return S_ISREG(found.st_mode) ? path : std::string();
 }
 
 std::string LinkTarget(System& system, std::string hostPath) {

@@ -24,9 +24,10 @@ enum class LookUp : std::uint8_t { AnyEntry, PlainFile };
 // The host path of a DOS name, its existing parts looked up through system.
 std::string HostPath(System& system, std::string_view dosName, NameForm form, LookUp lookUp);
 
-// Whether a read of the DOS name would find a plain file now, with its
-// status in found: the look-up's own status, so the file is looked at once.
-bool FindsPlainFile(System& system, std::string_view dosName, NameForm form, struct stat& found);
+// The host path of the plain file a read of the DOS name would find now,
+// with its status in found, empty when it finds none: the look-up's own
+// status, so the file is looked at once.
+std::string PlainFileFound(System& system, std::string_view dosName, NameForm form, struct stat& found);
 
 // The entry of a host directory (empty: the current one) that a name
 // stands for: the exact name when it fits the look-up, otherwise the first

@@ -73,6 +73,8 @@ class Io {
   // file): such a step fails with access denied, however the file is named
   // (kept_files.h).
   void KeepFromWriting(std::string_view name) { kept_.Keep(name); }
+  // The kept file an open descriptor writes to, empty for none.
+  std::string KeptFileOf(int fd) { return kept_.KeptFileOf(fd); }
   // The end of what a channel open for writing holds, as a step.
   WriteMark MarkEnd(TextChannel& channel);
   // For a stop: closes the channel without passing anything on and cuts its

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <utility>
 
 #include "channel/open_flags.h"
 #include "system/forwarding_system.h"
@@ -60,7 +61,8 @@ std::vector<KeptFiles::Identity> KeptFiles::Files() {
   ListedOnce listed(system_);
   for (const std::string& name : names_) {
     struct stat found;
-    if (FindsPlainFile(listed, name, nameForm_, found)) files.push_back({found.st_dev, found.st_ino});
+    std::string path = PlainFileFound(listed, name, nameForm_, found);
+    if (!path.empty()) files.push_back({found.st_dev, found.st_ino, std::move(path)});
   }
   return files;
 }
@@ -98,7 +100,7 @@ int KeptFiles::Open(const std::string& path, int flags, struct stat& info) {
     return Open(path, WriteOnly(flags) | (empty ? O_TRUNC : 0), info);
   }
   const bool lookedAt =
-      existed && Identity{before.st_dev, before.st_ino}.Of(info) && before.st_nlink == info.st_nlink;
+      existed && Identity{before.st_dev, before.st_ino, {}}.Of(info) && before.st_nlink == info.st_nlink;
   if (status == 0 && !lookedAt) kept = Files();
   const bool refused = status == 0 && Among(kept, info);
   if (refused) status = -EACCES;
@@ -131,6 +133,15 @@ int KeptFiles::Delete(const std::string& path) {
 bool KeptFiles::MayWriteStream(int fd) {
   struct stat info;
   return system_.Status(fd, info) != 0 || !S_ISREG(info.st_mode) || !Among(Files(), info);
+}
+
+std::string KeptFiles::KeptFileOf(int fd) {
+  struct stat info;
+  if (system_.Status(fd, info) != 0) return {};
+  for (const Identity& kept : Files()) {
+    if (kept.Of(info)) return kept.path;
+  }
+  return {};
 }
 
 }  // namespace zok

@@ -44,12 +44,16 @@ class KeptFiles {
   int Delete(const std::string& path);
   // Whether the open descriptor (standard output) is no kept file.
   bool MayWriteStream(int fd);
+  // The kept file the open descriptor writes to, by the host path its kept
+  // name finds it at; empty when it is no kept file.
+  std::string KeptFileOf(int fd);
 
  private:
-  // A file as the system tells files apart.
+  // A file as the system tells files apart, and where its kept name finds it.
   struct Identity {
     dev_t device = 0;
     ino_t inode = 0;
+    std::string path;
     bool Of(const struct stat& file) const { return device == file.st_dev && inode == file.st_ino; }
   };
   // The kept files, each found by its name as a read would find it now.

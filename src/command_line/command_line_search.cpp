@@ -251,8 +251,12 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   StartConsole(context);
   BuildCatalogue(context);
   if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
-    // The stream opens with no system call, so no error number is behind it.
-    Tell(err, RunTimeErrorExplanation(refused, 0, StandardOutput));
+    // The stream opens with no system call, so no error number is behind it;
+    // the index file it was opened on is named, as the shell may have found
+    // it by another name.
+    const std::string index = context.io.KeptFileOf(::fileno(out));
+    const std::string file = std::string(StandardOutput) + (index.empty() ? "" : " is the index file " + index);
+    Tell(err, RunTimeErrorExplanation(refused, 0, file));
     return FailureStatus;
   }
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return *answered;
