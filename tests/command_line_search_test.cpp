@@ -525,6 +525,7 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
       {{"-s", "A\tB"}, 2, "", "search string 'A\\x09B' holds a control character, which the prompt does not take",
        true},
       {{"-s", "\xff", "--utf8"}, 2, "", "search string '\\xFF' is not UTF-8 text", true},
+      {{"-s", "\xed\xa0\x80", "--utf8"}, 2, "", "search string '\\xED\\xA0\\x80' is not UTF-8 text", true},
       {{"-s", "\xe2\x82\xac", "--encoding=UTF-8"}, 2, "",
        "'\\xE2\\x82\\xAC' has no CP437 form; index files hold CP437 characters only", true},
       {{"-c", "-s", "\xe2\x82\xac", "--utf8", "--encoding=cp437", "-y", "1990"}, 1, "1990\t0\n", "", false},

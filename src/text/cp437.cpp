@@ -69,8 +69,11 @@ std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text
     if ((next & 0xC0) != 0x80) return std::nullopt;
     c = (c << 6) | (next & 0x3F);
   }
+  // Overlong forms, the surrogates (halves of UTF-16 pairs) and what lies
+  // past the last code point are no characters, however well formed.
   constexpr char32_t Smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (c < Smallest[length] || c > 0x10FFFF) return std::nullopt;
+  const bool surrogate = c >= 0xD800 && c <= 0xDFFF;
+  if (c < Smallest[length] || c > 0x10FFFF || surrogate) return std::nullopt;
   return std::pair{c, length};
 }
 

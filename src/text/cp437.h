@@ -26,7 +26,8 @@ inline constexpr std::size_t MaxGlyphUtf8 = 3;
 std::size_t GlyphUtf8(unsigned char code, char* out);
 
 // The character that starts at text[at], and the bytes it takes; nothing
-// for a byte sequence that is not UTF-8 (overlong forms included).
+// for a byte sequence that is not UTF-8 (overlong forms, surrogates and
+// code points past U+10FFFF included).
 std::optional<std::pair<char32_t, std::size_t>> DecodeUtf8(std::string_view text, std::size_t at);
 
 // The codes of a UTF-8 text: ASCII as it stands, every other character the
