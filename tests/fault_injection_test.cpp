@@ -129,15 +129,22 @@ bool IsProbe(const std::vector<CallRecord>& log) {
 // empty it open it for writing only.
 bool Appends(const CallRecord& call) { return call.kind == CallKind::Open && (call.flags & O_ACCMODE) == O_RDWR; }
 
-// A year's block opens the report for appending and is finished when the
-// report is closed again; the openings that empty it come before the years.
+// A year's block opens the report for appending, writes to it and is
+// finished when the report is closed again; the openings that empty it, and
+// the creation test's opening to append, which writes nothing, come before
+// the years.
 int YearsFinished(const std::vector<CallRecord>& log) {
   int years = 0;
   bool inYear = false;
+  bool written = false;
   for (const CallRecord& call : log) {
     if (call.path.find(Report) != std::string::npos && call.result >= 0) {
-      if (call.kind == CallKind::Open) inYear = Appends(call);
-      if (call.kind == CallKind::Close && inYear) {
+      if (call.kind == CallKind::Open) {
+        inYear = Appends(call);
+        written = false;
+      }
+      written = written || call.kind == CallKind::Write;
+      if (call.kind == CallKind::Close && inYear && written) {
         ++years;
         inYear = false;
       }

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "support/memory_disk.h"
 #include "support/run_time_error_check.h"
 #include "support/session.h"
 
@@ -138,6 +139,22 @@ TEST(ReportPath, ThatIsNoPlainFileStopsWithItsRunTimeError) {
     EXPECT_TRUE(session.keys.Finished());
     EXPECT_TRUE(std::filesystem::is_directory(session.folder.path() / "FOLDER"));
   }
+}
+
+// Under umask 0777 the report is made without permissions: it opens for
+// writing when it is made and never again, as each year's appending needs.
+// The creation test finds that before a search is typed for it.
+TEST(ReportPath, ThatCanBeMadeButNotAppendedToStopsAtTheCreationTest) {
+  MemoryDisk disk;
+  disk.AddFile("ZOK1990", IndexFile({"01 A DIPOLE"}));
+  disk.umask = 0777;
+  Session session({}, &disk);
+  const std::string search = "t01\r\re";
+  session.keys.Type("  fout.sch\r" + search);
+  const ProgramStop stop = session.Run();
+  EXPECT_TRUE(StoppedWithRunTimeError(stop, 5));
+  EXPECT_EQ(session.keys.KeysLeft(), search.size()) << "the search was typed";
+  EXPECT_EQ(stop.explanation, "run-time error 005: Permission denied: out.sch");
 }
 
 }  // namespace

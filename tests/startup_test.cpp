@@ -386,7 +386,7 @@ TEST(DestinationQuestion, ADevicePathIsOpenedButNeverRemoved) {
   const ProgramStop stop = session.Run();
   EXPECT_EQ(stop.exitCode, 0) << stop.message;
   EXPECT_EQ(session.keys.KeysLeft(), 0u);
-  EXPECT_EQ(opens, 3);  // the creation test, the announcement, the year's file block
+  EXPECT_EQ(opens, 4);  // the creation test's two, the announcement, the year's file block
   EXPECT_TRUE(unlinked.empty());
   struct stat info;
   ASSERT_EQ(::stat("/dev/null", &info), 0);

@@ -42,9 +42,12 @@ void ExplainDefaultPath(Context& context) {
   context.state.LastKey = context.console.ReadKeystroke();
 }
 
-// Proves that the file can be created, and leaves nothing behind.
+// Proves that the file can be created, and appended to as each year of the
+// report will be, and leaves nothing behind: a file made without write
+// permission (umask 0777) opens for writing once, when it is made.
 void TestCreation(Context& context) {
   TouchReportFile(context, false);
+  TouchReportFile(context, true);
   context.io.DeleteChannelFile(context.state.ReportFile);
   context.io.CheckIO();
 }

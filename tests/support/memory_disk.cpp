@@ -14,7 +14,6 @@ namespace {
 
 constexpr int MostLinks = 40;       // as the host: more links on one path is ELOOP
 constexpr std::size_t NameMax = 255;
-constexpr mode_t Umask = 022;
 constexpr dev_t Device = 42;
 
 bool Reads(int flags) { return (flags & O_ACCMODE) != O_WRONLY; }
@@ -363,7 +362,7 @@ int MemoryDisk::Open(const char* path, int flags, mode_t mode) {
     if ((flags & O_CREAT) == 0) return -ENOENT;
     if (walk.trailingSlash) return -EISDIR;
     if ((walk.directory->mode & S_IWUSR) == 0) return -EACCES;
-    auto node = MakeNode(S_IFREG | (mode & 07777 & ~Umask));
+    auto node = MakeNode(S_IFREG | (mode & 07777 & ~umask));
     Insert(*walk.directory, std::string(walk.name), node);
     return Allocate(std::move(node), flags);
   }

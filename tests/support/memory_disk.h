@@ -67,6 +67,8 @@ class MemoryDisk : public System {
   int givenUpWaits = 0;
   // How many bytes a FIFO holds, as the host's pipes by default.
   std::size_t pipeCapacity = 65536;
+  // The permissions a new file is made without, as the process's umask.
+  mode_t umask = 022;
   // Windows start at a multiple of this and hold whole pages of it; the
   // host's page size unless a test makes it smaller, so that small files
   // have window edges. It must divide the host's page size.
