@@ -131,6 +131,45 @@ TEST(RowText, EachFormCutsWhatItShowsAsBlank) {
   }
 }
 
+// A screen rewritten the same looks like the one before, whatever its count
+// of changes; a cell, its attribute or the cursor makes it look otherwise.
+TEST(LooksLike, TheCellsAndTheCursorAloneCount) {
+  Screen before;
+  before.Write("SEARCHING");
+  before.MoveCursor(1, 2);
+  const struct {
+    const char* name;
+    void (*change)(Screen&);
+    bool alike;
+  } cases[] = {
+      {"nothing", [](Screen&) {}, true},
+      {"the same text again, the cursor put back",
+       [](Screen& s) {
+         s.MoveCursor(1, 1);
+         s.Write("SEARCHING");
+         s.MoveCursor(1, 2);
+       },
+       true},
+      {"another character", [](Screen& s) { s.Write("X"); }, false},
+      {"the same character in high intensity",
+       [](Screen& s) {
+         s.MoveCursor(1, 1);
+         s.HighIntensity();
+         s.Write("S");
+         s.MoveCursor(1, 2);
+       },
+       false},
+      {"the cursor moved", [](Screen& s) { s.MoveCursor(2, 2); }, false},
+      {"the text attribute alone, which shows nothing", [](Screen& s) { s.HighIntensity(); }, true},
+  };
+  for (const auto& c : cases) {
+    Screen after = before;
+    c.change(after);
+    EXPECT_EQ(after.LooksLike(before), c.alike) << c.name;
+    EXPECT_EQ(before.LooksLike(after), c.alike) << c.name;
+  }
+}
+
 TEST(MoveCursor, PositionsOffTheScreenLeaveTheCursorAlone) {
   const int offScreen[][2] = {{0, 5}, {81, 5}, {10, 0}, {10, 26}, {0, 0}, {255, 255}};
   for (const auto& position : offScreen) {

@@ -69,6 +69,10 @@ void Io::Flush(TextChannel& channel) {
 // A disk file that takes fewer bytes than given is full. It writes while a
 // failure is pending too: a stop passes on what a stream holds.
 bool Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size) {
+  // A write to anything but a plain file may wait (a printer or FIFO that
+  // takes no more): what the screen was given is shown first, not when the
+  // next frame is due. A stream is written where no screen is shown.
+  if (channel.kind != TargetKind::DiskFile && channel.kind != TargetKind::Stream) console_.ShowNow();
   while (size > 0) {
     const long written = system_.Write(channel.fd, data, size);
     if (written < 0) {

@@ -32,6 +32,8 @@ class Console {
   // Lets the terminal draw a frame that is due in the middle of a long step,
   // such as the scan of a big file: cheap enough for every block read.
   void KeepUp() { terminal_.KeepUp(screen_); }
+  // Shows the screen at once, before a write that may wait.
+  void ShowNow() { terminal_.ShowNow(screen_); }
   // Collects one edited line; the result stays valid until the next call.
   std::string_view ReadLine();
 

@@ -1,6 +1,8 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 #include "text/cp437.h"
 
@@ -18,6 +20,14 @@ void Screen::ClearScreen() {
   column_ = 1;
   row_ = 1;
   ++version_;
+}
+
+// Cells are compared as bytes: a frame is compared before every write to
+// the printer, so this must cost little.
+bool Screen::LooksLike(const Screen& other) const {
+  static_assert(std::has_unique_object_representations_v<Cell>);
+  return column_ == other.column_ && row_ == other.row_ &&
+         std::memcmp(cells_.data(), other.cells_.data(), sizeof cells_) == 0;
 }
 
 void Screen::MoveCursor(int column, int row) {

@@ -43,6 +43,9 @@ class Screen {
   const Cell& At(int column, int row) const { return cells_[row - 1][column - 1]; }
   // Counts changes, so a display can tell whether anything is new.
   std::uint64_t Version() const { return version_; }
+  // Whether the other screen looks the same: its cells and its cursor,
+  // however many changes led there.
+  bool LooksLike(const Screen& other) const;
 
  private:
   void LineFeed();

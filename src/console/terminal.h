@@ -29,6 +29,11 @@ class Terminal {
   // long: draws a frame that Show skipped once it is due. Must be cheap; a
   // terminal that skips no frames has nothing to do.
   virtual void KeepUp(const Screen& /*screen*/) {}
+  // Called before a write that may wait (to the printer, a device or a
+  // FIFO): draws at once what Show has not drawn yet, so that the screen is
+  // as it should be however long the write waits. A terminal that skips no
+  // frames has nothing to do.
+  virtual void ShowNow(const Screen& /*screen*/) {}
   virtual void Bell() = 0;
   // Throws away every queued key.
   virtual void DiscardKeys() = 0;

@@ -362,6 +362,16 @@ void CursesTerminal::Show(const Screen& screen) {
   s.Frame(screen);
 }
 
+// A frame whatever the pacing, where the screen looks other than the one
+// shown: a search rewrites its indicator at every line, the same each time,
+// and a printer line comes as often.
+void CursesTerminal::ShowNow(const Screen& screen) {
+  State& s = *state_;
+  if (s.shownValid && !s.redrawAll && screen.LooksLike(s.shown)) return;
+  s.lastFrameNs = NowNs();
+  s.Frame(screen);
+}
+
 // The pacing of Show draws a skipped frame once its time has come; between
 // two frames this costs one read of the coarse clock.
 void CursesTerminal::KeepUp(const Screen& screen) { Show(screen); }

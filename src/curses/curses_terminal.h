@@ -1,6 +1,6 @@
 // The real terminal, through ncursesw: the screen model at the top left,
 // only changes sent, at most about 60 frames a second and always before a
-// wait for a key; keys decoded into PC keystrokes.
+// wait for a key or a write that may wait; keys decoded into PC keystrokes.
 #pragma once
 
 #include <memory>
@@ -38,6 +38,7 @@ class CursesTerminal final : public Terminal {
   Keystroke WaitKey(const Screen& screen) override;
   void Show(const Screen& screen) override;
   void KeepUp(const Screen& screen) override;
+  void ShowNow(const Screen& screen) override;
   void Bell() override;
   void DiscardKeys() override;
   void Finish(const Screen& screen) override;

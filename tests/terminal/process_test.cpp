@@ -297,18 +297,46 @@ bool WaitForFile(const std::filesystem::path& file) {
   return true;
 }
 
-// The printer is a FIFO whose reader never reads: the test holds the
-// reading end (not passed on to tmux), and the long year fills the FIFO.
+// The printer (or the report file) is a FIFO whose reader never reads: the
+// test holds the reading end (not passed on to tmux), and the long year
+// fills the FIFO.
 class PrinterFifo : public Process {
  protected:
-  void StartPrinting() {
-    const std::filesystem::path fifo = dir_.path() / "printer.fifo";
+  void StartPrinting() { StartWriting(false, 0); }
+
+  // capacity: the bytes the FIFO holds, if not as many as the system gives.
+  void StartWriting(bool report, int capacity) {
+    const std::string name = report ? "report.fifo" : "printer.fifo";
+    const std::filesystem::path fifo = dir_.path() / name;
     ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     reader_ = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     ASSERT_GE(reader_, 0);
-    ASSERT_NO_FATAL_FAILURE(Start(true, 20'000, ShellQuote("ZOK_PRINTER=" + fifo.string())));
-    tmux_->Type("p");
-    SearchAllYearsForTopicOne();
+    if (capacity > 0) {
+      ASSERT_EQ(::fcntl(reader_, F_SETPIPE_SZ, capacity), capacity);
+    }
+    if (report) {
+      ASSERT_NO_FATAL_FAILURE(Start(true, 20'000));
+      SearchAllYears(name);
+    } else {
+      ASSERT_NO_FATAL_FAILURE(Start(true, 20'000, ShellQuote("ZOK_PRINTER=" + fifo.string())));
+      tmux_->Type("p");
+      SearchAllYearsForTopicOne();
+    }
+  }
+
+  // While the write waits, the screen shows the search it is in, not the
+  // years prompt it came from: a FIFO of one page is full a few lines into
+  // the year, long before the next frame would be due. The interrupt key
+  // still ends the wait.
+  void ExpectTheSearchShownWhileTheWriteWaits(bool report) {
+    ASSERT_NO_FATAL_FAILURE(StartWriting(report, 4096));
+    ASSERT_TRUE(WaitUntilFull()) << tmux_->Screen();
+    EXPECT_TRUE(tmux_->WaitForScreen([](const std::string& screen) {
+      return screen.find("SEARCHING") != std::string::npos && screen.find("Enter years") == std::string::npos;
+    })) << tmux_->Screen();
+    tmux_->Press("C-c");
+    WaitForEnd(255);
+    ExpectTerminalGivenBack(*tmux_, dir_);
   }
 
   // Waits until the FIFO holds all it can take: its last page is in use
@@ -351,6 +379,12 @@ TEST_P(PrinterFifoStop, ThatTakesNoMoreEndsAtOnceOnAStopRequest) {
 }
 
 INSTANTIATE_TEST_SUITE_P(KeyAndSignals, PrinterFifoStop, ::testing::Values(0, SIGTERM, SIGHUP, SIGQUIT));
+
+TEST_F(PrinterFifo, ThatTakesNoMoreLeavesTheSearchOnTheScreen) { ExpectTheSearchShownWhileTheWriteWaits(false); }
+
+TEST_F(PrinterFifo, AsTheReportFileThatTakesNoMoreLeavesTheSearchOnTheScreen) {
+  ExpectTheSearchShownWhileTheWriteWaits(true);
+}
 
 // The write fails with EPIPE (SIGPIPE is ignored): a write fault of the printer.
 TEST_F(PrinterFifo, WhoseReaderGoesStopsWithRunTimeError160) {
