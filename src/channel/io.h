@@ -49,6 +49,8 @@ class Io {
   // where it is no index file; closing passes the bytes on and leaves the
   // descriptor open (channel_stream.cpp).
   void AttachStream(std::string_view name, int fd);
+  // The descriptor attached as the stream.
+  int StreamDescriptor() const { return streamFd_; }
   // The errno of the last write the stream refused, 0 when none did.
   int StreamError() const { return streamError_; }
 

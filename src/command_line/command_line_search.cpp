@@ -115,6 +115,15 @@ FormStyle StyleFor(const ProgramState& s, const CommandLine& line, int fd) {
   return style;
 }
 
+// Why standard output was not opened: the stream opens with no system
+// call, so no error number is behind it; the index file it is on is named,
+// as the shell may have found it by another name.
+std::string StandardOutputRefused(Io& io, std::uint16_t code) {
+  const std::string index = io.KeptFileOf(io.StreamDescriptor());
+  const std::string file = std::string(StandardOutput) + (index.empty() ? "" : " is the index file " + index);
+  return RunTimeErrorExplanation(code, 0, file);
+}
+
 // Standard output is attached as the report file and opened as one before
 // any mode writes to it, so that it is never an index file; the result code.
 std::uint16_t OpenStandardOutput(Context& context, std::FILE* out) {
@@ -170,8 +179,7 @@ class StandardOutputYears final : public YearWriter {
       status_ = TellWriteError(err_, Program, io_.StreamError());
       return false;
     }
-    // The stream opens with no system call, so no error number is behind it.
-    return Failed(RunTimeErrorExplanation(code, 0, StandardOutput));
+    return Failed(StandardOutputRefused(io_, code));
   }
   bool Failed(const std::string& what) {
     Tell(err_, what);
@@ -251,12 +259,7 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   StartConsole(context);
   BuildCatalogue(context);
   if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
-    // The stream opens with no system call, so no error number is behind it;
-    // the index file it was opened on is named, as the shell may have found
-    // it by another name.
-    const std::string index = context.io.KeptFileOf(::fileno(out));
-    const std::string file = std::string(StandardOutput) + (index.empty() ? "" : " is the index file " + index);
-    Tell(err, RunTimeErrorExplanation(refused, 0, file));
+    Tell(err, StandardOutputRefused(context.io, refused));
     return FailureStatus;
   }
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return *answered;

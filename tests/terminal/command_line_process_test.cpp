@@ -324,7 +324,8 @@ TEST_F(ThreadedProcess, ThreadsGiveWhatOneThreadGives) {
       {"a full disk", program + " > /dev/full", {"-t", "07"}, full},
       {"a full disk, counts", program + " > /dev/full", {"-c", "-t", "07"}, full},
       {"appended to an index file", program + " >> " + index, {"--json", "-t", "07"},
-       "zoksearch: run-time error 005: access denied or not a plain file: standard output\n"},
+       "zoksearch: run-time error 005: access denied or not a plain file: standard output is the index file "
+       "ZOK1990\n"},
       {"a reader that is gone", "\"$0\" \"$@\" | true", {"-t", "07"}, ""},
       {"a reader that is gone, SIGPIPE ignored", "trap '' PIPE; \"$0\" \"$@\" | true", {"--lines", "-t", "07"},
        "zoksearch: write error: Broken pipe\n"},
