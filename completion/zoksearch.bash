@@ -99,7 +99,7 @@ _zoksearch() {
             mapfile -t COMPREPLY < <(compgen -W "auto always never" -- "$cur")
             return
             ;;
-        -s | --string)
+        -s | --string | -j | --threads)
             return
             ;;
     esac

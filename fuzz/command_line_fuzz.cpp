@@ -28,10 +28,12 @@
 
 #include "channel/dos_path.h"
 #include "command_line/command_line.h"
+#include "command_line/shown_codes.h"
 #include "driver/driver.h"
 #include "harness.h"
 #include "program/program_state.h"
 #include "report_layout.h"
+#include "scan/boolean_query.h"
 #include "support/captured_stream.h"
 #include "support/memory_disk.h"
 #include "text/cp437.h"
@@ -200,10 +202,33 @@ bool NothingFound(const std::vector<std::string>& lines) {
   return true;
 }
 
+// The references as coloured output shows them: where colour is on, a code
+// that would act on a terminal is escaped (or, in UTF-8, its glyph, which
+// reads back as the code).
+References AsShown(const References& references, const CommandLine& line) {
+  if (line.color != ColorChoice::Always || line.kind != RunKind::StringSearch || line.utf8) return references;
+  References shown;
+  for (const auto& [year, list] : references) {
+    for (const std::string& reference : list) {
+      std::string text;
+      AppendShown(text, reference, {false, true});
+      shown[year].push_back(text);
+    }
+  }
+  return shown;
+}
+
 void CheckSearch(int status, const std::string& written, const CommandLine& line, const Catalogue& catalogue) {
   if (status == 2) return;
   const std::vector<std::string> lines = ReportLines(written, line);
-  if (!WholeYears(lines, catalogue.references, Output::ReportFile)) Fail("a search that wrote more than whole years");
+  // A Boolean query's header shows it upper-cased, as it reads again.
+  const Selects boolean = [](const std::string& query, const std::string& reference) {
+    const auto compiled = BooleanQuery::Compile(query);
+    return std::holds_alternative<BooleanQuery>(compiled) && std::get<BooleanQuery>(compiled).Selects(reference);
+  };
+  if (!WholeYears(lines, AsShown(catalogue.references, line), Output::ReportFile,
+                  line.boolean ? boolean : Selects(HoldsString)))
+    Fail("a search that wrote more than whole years");
   if ((status == 0) == NothingFound(lines)) Fail("the exit status does not say whether anything was found");
 }
 
@@ -260,14 +285,14 @@ void CheckList(int status, const std::string& out, const CommandLine& line, cons
   }
 }
 
-int Run(const CommandLine& line, testing::CapturedStream& out, testing::CapturedStream& err,
-        testing::MemoryDisk& disk) {
+int Run(CommandLine line, testing::CapturedStream& out, testing::CapturedStream& err, testing::MemoryDisk& disk) {
   if (line.kind == RunKind::Screens && line.error.empty()) return 0;
   const bool search = line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
-  // A search in the report form writes through standard output's
-  // descriptor, here descriptor 1 of the disk; nothing is written to the
-  // process's own.
-  return RunCommandLine(line, search && line.form == OutputForm::Report ? stdout : out.stream(), err.stream(), disk);
+  // The disk in memory serves one thread.
+  line.threads = std::min(line.threads, 1u);
+  // A search writes through standard output's descriptor, here descriptor
+  // 1 of the disk; nothing is written to the process's own.
+  return RunCommandLine(line, search ? stdout : out.stream(), err.stream(), disk);
 }
 
 void RunArguments(std::string_view data) {
@@ -299,9 +324,8 @@ void RunArguments(std::string_view data) {
   const bool search = line.kind == RunKind::StringSearch || line.kind == RunKind::TopicSearch;
   const std::string written = disk.FileBytes(StandardOutputFile).value_or("");
   if (line.error.empty() && search && line.form == OutputForm::Report) CheckSearch(status, written, line, catalogue);
-  if (line.error.empty() && search && line.form != OutputForm::Report) CheckForm(status, out.Text(), line, catalogue);
-  if ((!search || line.form != OutputForm::Report) && !written.empty())
-    Fail("standard output's descriptor written by no search in the report form");
+  if (line.error.empty() && search && line.form != OutputForm::Report) CheckForm(status, written, line, catalogue);
+  if (!search && !written.empty()) Fail("standard output's descriptor written by no search");
   if (line.error.empty() && (line.kind == RunKind::ListYears || line.kind == RunKind::ListTopics))
     CheckList(status, out.Text(), line, catalogue);
   if (disk.ChangeDirectory(std::string(testing::MemoryDisk::WorkingDirectory).c_str()) != 0 ||

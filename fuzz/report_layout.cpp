@@ -13,10 +13,10 @@ bool Holds(const std::vector<std::string>& lines, const std::string& line) {
 }
 
 // A report year may end without its "Completed" line only where the string
-// search stopped at its limit: more lines hold the query than it takes.
-bool LimitReached(const std::vector<std::string>& references, const std::string& query) {
+// search stopped at its limit: the query selects more lines than it takes.
+bool LimitReached(const std::vector<std::string>& references, const std::string& query, const Selects& selects) {
   std::size_t holding = 0;
-  for (const std::string& reference : references) holding += reference.find(query) != std::string::npos ? 1 : 0;
+  for (const std::string& reference : references) holding += selects(query, reference) ? 1 : 0;
   return holding > static_cast<std::size_t>(FoundListSize);
 }
 
@@ -36,7 +36,8 @@ bool EndsAt(const std::vector<std::string>& lines, std::size_t j, const std::vec
 // year's line and an empty line, results of that year, and the year's end.
 // The results are checked against the year's index lines only; where an
 // index line looks like a header or an end, each way of reading is tried.
-bool WholeYearsFrom(const std::vector<std::string>& lines, std::size_t k, const References& references, Output output) {
+bool WholeYearsFrom(const std::vector<std::string>& lines, std::size_t k, const References& references, Output output,
+                    const Selects& selects) {
   if (k == lines.size()) return true;
   constexpr std::string_view Header = "Searching for \"";
   constexpr std::string_view YearLine = "Searching in the index for ";
@@ -48,10 +49,10 @@ bool WholeYearsFrom(const std::vector<std::string>& lines, std::size_t k, const 
   const auto found = references.find(year);
   if (found == references.end()) return false;
   const std::vector<std::string>& yearReferences = found->second;
-  const auto endings = Endings(output, LimitReached(yearReferences, query), year);
+  const auto endings = Endings(output, LimitReached(yearReferences, query, selects), year);
   for (std::size_t j = k + 3; j < lines.size(); ++j) {
     for (const std::vector<std::string>& ending : endings) {
-      if (EndsAt(lines, j, ending) && WholeYearsFrom(lines, j + ending.size(), references, output)) return true;
+      if (EndsAt(lines, j, ending) && WholeYearsFrom(lines, j + ending.size(), references, output, selects)) return true;
     }
     if (!Holds(yearReferences, lines[j]) && lines[j] != query + " not found in " + year) return false;
   }
@@ -65,8 +66,13 @@ void AddReferences(References& references, const std::string& year, std::string_
   for (const std::string& line : testing::Lines(bytes)) lines.push_back(testing::Reference(line));
 }
 
-bool WholeYears(const std::vector<std::string>& lines, const References& references, Output output) {
-  return WholeYearsFrom(lines, 0, references, output);
+bool HoldsString(const std::string& query, const std::string& reference) {
+  return reference.find(query) != std::string::npos;
+}
+
+bool WholeYears(const std::vector<std::string>& lines, const References& references, Output output,
+                const Selects& selects) {
+  return WholeYearsFrom(lines, 0, references, output, selects);
 }
 
 }  // namespace zok::fuzz

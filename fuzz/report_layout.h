@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -20,7 +21,13 @@ void AddReferences(References& references, const std::string& year, std::string_
 // The printer's year has an empty line before its "Completed" line, always.
 enum class Output : std::uint8_t { ReportFile, Printer };
 
+// Whether the query of a header line selects a reference: a search string
+// does where the reference holds it.
+using Selects = std::function<bool(const std::string& query, const std::string& reference)>;
+bool HoldsString(const std::string& query, const std::string& reference);
+
 // True when the lines (without their line ends) are whole years.
-bool WholeYears(const std::vector<std::string>& lines, const References& references, Output output);
+bool WholeYears(const std::vector<std::string>& lines, const References& references, Output output,
+                const Selects& selects = HoldsString);
 
 }  // namespace zok::fuzz

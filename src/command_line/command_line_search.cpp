@@ -10,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "program/checked_output.h"
 #include "query/query.h"
 #include "query/topic_table.h"
+#include "scan/boolean_query.h"
 #include "search/search.h"
 #include "system/break_flag.h"
 #include "system/host_system.h"
@@ -57,12 +59,18 @@ int ListYears(const ProgramState& s, std::FILE* out, std::FILE* err) {
   return Delivered(checked, err, Program, Found);
 }
 
-// The topic as the menu takes it, or the search string as the prompt does;
-// what is wrong when the menu refuses the topic.
-std::string TakeQuery(ProgramState& s, const CommandLine& line) {
+// The topic as the menu takes it, or the search string as the prompt does,
+// read as a Boolean query where asked; what is wrong when the menu refuses
+// the topic or the query cannot be read.
+std::string TakeQuery(ProgramState& s, const CommandLine& line, std::optional<BooleanQuery>& boolean) {
   if (line.kind == RunKind::StringSearch) {
     StoreText(s.Query, line.query);
     UpperText(s.Query);
+    if (!line.boolean) return {};
+    auto compiled = BooleanQuery::Compile(line.query);
+    if (const auto* wrong = std::get_if<BooleanQueryError>(&compiled))
+      return "bad query " + Quoted(line.query, false) + ": " + wrong->Message();
+    boolean = std::move(std::get<BooleanQuery>(compiled));
     return {};
   }
   s.TopicMode = true;
@@ -101,12 +109,15 @@ void TellLimit(int year, std::FILE* err) {
 // the codes escaped elsewhere), and so does coloured output, which is made
 // for one: only the marks of the found text act. Files and pipes get the
 // bytes as a report file holds them.
-FormStyle StyleFor(const ProgramState& s, const CommandLine& line, int fd) {
+FormStyle StyleFor(const ProgramState& s, const CommandLine& line, const BooleanQuery* boolean, int fd) {
   const bool terminal = ::isatty(fd) == 1;
   FormStyle style;
   style.form = line.form;
-  style.query = {line.kind == RunKind::TopicSearch ? ScanQuery::Kind::Topic : ScanQuery::Kind::String,
-                 line.kind == RunKind::TopicSearch ? s.TopicCode.View() : s.Query.View()};
+  if (line.kind == RunKind::TopicSearch) {
+    style.query = {ScanQuery::Kind::Topic, s.TopicCode.View()};
+  } else {
+    style.query = {boolean != nullptr ? ScanQuery::Kind::Boolean : ScanQuery::Kind::String, s.Query.View(), boolean};
+  }
   style.queryName = s.Query.View();
   style.end = line.crlf ? "\r\n" : "\n";
   style.color = line.form != OutputForm::Json && line.kind == RunKind::StringSearch &&
@@ -214,9 +225,10 @@ unsigned ThreadsFor(const ProgramState& s, const CommandLine& line, const std::v
 
 // One search over the years, into standard output. A stop request is taken
 // down once every thread has ended.
-int Search(Context& context, System& system, const CommandLine& line, std::FILE* out, std::FILE* err) {
+int Search(Context& context, System& system, const CommandLine& line, const BooleanQuery* boolean, std::FILE* out,
+           std::FILE* err) {
   const ProgramState& s = context.state;
-  const FormStyle style = StyleFor(s, line, ::fileno(out));
+  const FormStyle style = StyleFor(s, line, boolean, ::fileno(out));
   const std::vector<int> years = YearsInOrder(s);
   StandardOutputYears writer(context.io, context.state.ReportFile, err);
   SearchSideBySide({system, style}, years, ThreadsFor(s, line, years), writer);
@@ -252,8 +264,9 @@ bool Searches(const CommandLine& line) {
 int Run(Context& context, System& system, const CommandLine& line, std::FILE* out, std::FILE* err) {
   ProgramState& s = context.state;
   if (!line.error.empty()) return TellUsageError(err, line.error);
+  std::optional<BooleanQuery> boolean;
   if (Searches(line)) {
-    if (const std::string wrong = TakeQuery(s, line); !wrong.empty()) return TellUsageError(err, wrong);
+    if (const std::string wrong = TakeQuery(s, line, boolean); !wrong.empty()) return TellUsageError(err, wrong);
   }
   if (!EnterDirectory(system, line, err)) return FailureStatus;
   StartConsole(context);
@@ -270,7 +283,7 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
     Tell(err, missing);
     return FailureStatus;
   }
-  return Search(context, system, line, out, err);
+  return Search(context, system, line, boolean ? &*boolean : nullptr, out, err);
 }
 
 }  // namespace

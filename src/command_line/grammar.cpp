@@ -34,6 +34,9 @@ constexpr std::string_view Usage =
     "\n"
     "  -s, --string=TEXT    search for TEXT, as typed at the prompt: letters a to z\n"
     "                       are searched as capitals; at most 80 characters\n"
+    "  -%, --bool           read TEXT as a Boolean query: a blank is AND, | is OR\n"
+    "                       (binding tighter), -WORD is NOT; \"A PHRASE\" and\n"
+    "                       (GROUPS); the words AND, OR, NOT where spaced\n"
     "  -t, --topic=NN       search topic NN, two digits 01 to 63\n"
     "  -y, --years=LIST     the years to search, all when not given. LIST holds\n"
     "                       years (1990), ranges (1990-1995: every year found in\n"
@@ -81,6 +84,7 @@ constexpr std::string_view Usage =
     "  zoksearch --json -t 07 | jq -r .reference\n"
     "  zoksearch -q -s qrp -y 1995 && echo found\n"
     "  zoksearch -c -s antenna -y 1990-1995\n"
+    "  zoksearch --bool -s 'dipole 40|80 -vertical'\n"
     "\n"
     "ZOK_PRINTER names a device or file that takes the printer output instead\n"
     "of the print spooler lp. See zoksearch(1) and zokindex-check(1).\n";
@@ -91,15 +95,16 @@ constexpr std::string_view UsageLine = "zoksearch [-s TEXT | -t NN] [-y LIST] [-
 // count on from 256.
 enum Option : int {
   String = 's', Topic = 't', Years = 'y', Directory = 'C', Count = 'c', FilesWithMatches = 'l', Quiet = 'q',
-  Threads = 'j', Help = 'h', Version = 'V',
+  Threads = 'j', Bool = '%', Help = 'h', Version = 'V',
   Crlf = 256, Utf8, Encoding, Lines, Json, Color, ListYears, ListTopics,
 };
 
-constexpr std::string_view ShortOptions = ":s:t:y:C:j:clqhV";
+constexpr std::string_view ShortOptions = ":s:t:y:C:j:clqhV%";
 
 // Ended by the empty entry that getopt_long looks for.
-constexpr std::array<option, 20> LongOptions = {{
+constexpr std::array<option, 21> LongOptions = {{
     {"string", required_argument, nullptr, String},
+    {"bool", no_argument, nullptr, Bool},
     {"topic", required_argument, nullptr, Topic},
     {"years", required_argument, nullptr, Years},
     {"directory", required_argument, nullptr, Directory},
@@ -139,6 +144,7 @@ std::optional<RunKind> KindOf(int option) {
 
 // Whether an option that only shapes a run goes with the kind of run.
 bool GoesWith(int option, RunKind kind) {
+  if (option == Bool) return kind == RunKind::StringSearch;
   if (kind == RunKind::StringSearch || kind == RunKind::TopicSearch) return true;
   return option == Directory && (kind == RunKind::ListYears || kind == RunKind::Screens);
 }
@@ -252,6 +258,7 @@ class Reader {
       case Encoding: TakeEncoding(value); break;
       case Color: TakeColor(optarg != nullptr ? value : "auto"); break;
       case Threads: TakeThreads(value); break;
+      case Bool: line_.boolean = true; break;
       case Lines: line_.form = OutputForm::Lines; break;
       case Count: line_.form = OutputForm::Count; break;
       case FilesWithMatches: line_.form = OutputForm::FilesWithMatches; break;
@@ -312,8 +319,8 @@ class Reader {
     for (const option& o : Named) {
       const std::string& name = given_[Slot(o.val)];
       if (name.empty() || KindOf(o.val) || GoesWith(o.val, line_.kind)) continue;
-      line_.error = line_.kind == RunKind::Screens
-                        ? Shown(name) + " needs --string or --topic"
+      line_.error = line_.kind == RunKind::Screens || (o.val == Bool && line_.kind == RunKind::TopicSearch)
+                        ? Shown(name) + (o.val == Bool ? " needs --string" : " needs --string or --topic")
                         : Shown(name) + " cannot go with " + Shown(kindName_);
       return;
     }

@@ -39,6 +39,7 @@ struct CommandLine {
   OutputForm form = OutputForm::Report;
   ColorChoice color = ColorChoice::Auto;
   unsigned threads = 0;                  // -j: the threads to search on; 0 as many as the set is worth
+  bool boolean = false;                  // --bool: the search string is a Boolean query
   std::string error;                     // a usage error naming the bad argument; empty if none
 };
 

@@ -1,5 +1,7 @@
 #include "scan/scan_year.h"
 
+#include <algorithm>
+
 #include "scan/look_ahead.h"
 #include "text/text_ops.h"
 
@@ -39,6 +41,8 @@ class Scan {
   }
   ScanResult Ended() const { return {end_, hits_}; }
   bool Selected(std::string_view code);
+  bool Selects(std::string_view reference) const;
+  std::size_t NextCandidate(std::string_view block) const;
 
   ChannelReader& reader_;
   const ScanQuery& query_;
@@ -79,7 +83,7 @@ ScanResult Scan::String() {
   found_.Clear();
   for (bool more = false; MoreLines(more) && more;) {
     sink_.NextLines();
-    if (reader_.SkipLinesBefore(FirstOccurrence(reader_.BlockInHand(), query_.text)) &&
+    if (reader_.SkipLinesBefore(NextCandidate(reader_.BlockInHand())) &&
         (reader_.BlockInHand().empty() || !MoreLines(more) || !more)) {
       if (end_ != ScanEnd::Whole) break;
       sink_.LinesDone();
@@ -88,11 +92,32 @@ ScanResult Scan::String() {
     if (!ReadLine()) break;
     const Text6 code(line_.View().substr(0, 2));
     DeleteChars(line_, 1, 3);
-    if (FindText(query_.text, line_) > 0 && !Selected(code)) break;
+    if (Selects(line_) && !Selected(code)) break;
     sink_.LinesDone();
   }
   if (end_ == ScanEnd::Whole) sink_.End(any_);
   return Ended();
+}
+
+bool Scan::Selects(std::string_view reference) const {
+  if (query_.kind == ScanQuery::Kind::Boolean) return query_.boolean->Selects(reference);
+  return FindText(query_.text, reference) > 0;
+}
+
+// Where in the block the first line that may be selected can lie: at the
+// string's next occurrence, or at the nearest occurrence of one of the
+// pieces a Boolean query needs one of (each looked for only as far as the
+// nearest so far); at the start where it needs none.
+std::size_t Scan::NextCandidate(std::string_view block) const {
+  if (query_.kind != ScanQuery::Kind::Boolean) return FirstOccurrence(block, query_.text);
+  const std::vector<std::string>& pieces = query_.boolean->RequiredAlternatives();
+  if (pieces.empty()) return 0;
+  std::size_t nearest = block.size();
+  for (const std::string& piece : pieces) {
+    const std::size_t reach = std::min(block.size(), nearest + piece.size());
+    nearest = std::min(nearest, FirstOccurrence(block.substr(0, reach), piece));
+  }
+  return nearest;
 }
 
 // A line whose reference holds the string: counted, held, and reported

@@ -9,16 +9,20 @@
 #include <string_view>
 
 #include "channel/channel_reader.h"
+#include "scan/boolean_query.h"
 #include "scan/found_references.h"
 
 namespace zok {
 
-// What a scan selects: the lines that begin with a topic code as typed, or
-// the lines whose reference holds a search string (already upper-cased).
+// What a scan selects: the lines that begin with a topic code as typed, the
+// lines whose reference holds a search string (already upper-cased), or
+// those a Boolean query selects; the last two by the rules of a string
+// search (a reference once a year, the limit).
 struct ScanQuery {
-  enum class Kind : std::uint8_t { Topic, String };
+  enum class Kind : std::uint8_t { Topic, String, Boolean };
   Kind kind;
   std::string_view text;
+  const BooleanQuery* boolean = nullptr;  // of a Boolean scan
 };
 
 // A selected line: its topic code field (its first two characters, fewer on
@@ -67,11 +71,16 @@ struct ScanResult {
 // the reader's watch. found holds a string scan's references.
 ScanResult ScanYear(ChannelReader& reader, const ScanQuery& query, FoundReferences& found, ScanSink& sink);
 
-// Calls each(offset, length) for every occurrence of a string query in the
-// reference, left to right, none overlapping the one before: the spans a
-// sink may mark. A topic query has none.
+// Calls each(offset, length) for every span of the reference the query
+// matched, left to right, none overlapping the one before: every
+// occurrence of a search string, every piece of a Boolean query that
+// holds; the spans a sink may mark. A topic query has none.
 template <typename Each>
 void ForEachMatch(const ScanQuery& query, std::string_view reference, Each each) {
+  if (query.kind == ScanQuery::Kind::Boolean) {
+    query.boolean->ForEachMatch(reference, each);
+    return;
+  }
   if (query.kind != ScanQuery::Kind::String || query.text.empty()) return;
   for (std::size_t at = reference.find(query.text); at != std::string_view::npos;
        at = reference.find(query.text, at + query.text.size()))

@@ -82,6 +82,8 @@ TEST(Completion, OffersOptionsTopicsYearsOfTheFolderAndFiles) {
   const Case cases[] = {
       {{"zoksearch", "--li"}, "[--lines][--list-years][--list-topics]"},
       {{"zoksearch", "--files"}, "[--files-with-matches]"},
+      {{"zoksearch", "--bo"}, "[--bool]"},
+      {{"zoksearch", "--thr"}, "[--threads=]"},
       {{"zoksearch", "-t", "07"}, "[07]"},
       {{"zoksearch", "-t", "6"},
        "[60 Exploring RF - Column (1995 and up)][61 Construction/Projects (1995 and above)]"
@@ -155,6 +157,8 @@ TEST(Completion, InZshOffersOptionsTopicsYearsOfTheFolderAndFiles) {
   } cases[] = {
       {"zoksearch --li", "[--lines][--list-topics][--list-years]"},
       {"zoksearch --files", "[--files-with-matches]"},
+      {"zoksearch --bo", "[--bool]"},
+      {"zoksearch --thr", "[--threads]"},
       {"zoksearch -t 6", "[60][61][62][63]"},
       {"zoksearch --topic 01", "[01]"},
       {"zoksearch -y ", "[1990][1995][ALL]"},
