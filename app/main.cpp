@@ -15,7 +15,7 @@ int main(int argc, char** argv) {
   if (!standard.reserved) return 2;
   const zok::BusErrorGuard busErrors(zok::CursesTerminal::GiveBackAtOnce);
   std::FILE* out = standard.outputWasClosed ? nullptr : stdout;
-  if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, out, stderr, zok::LocaleIsUtf8()))
+  if (const std::optional<int> answered = zok::AnswerCommandLine(argc, argv, out, stderr, zok::LocaleCharset()))
     return *answered;
   if (const std::optional<std::string> refusal = zok::TerminalRefusal()) {
     std::fprintf(stderr, "zoksearch: %s\n", refusal->c_str());

@@ -306,7 +306,7 @@ void RunArguments(std::string_view data) {
   testing::MemoryDisk disk;
   MakeFolder(disk, folder);
   const std::string before = FolderBytes(disk);
-  const CommandLine line = ParseCommandLine(argc, argv.data(), false);
+  const CommandLine line = ParseCommandLine(argc, argv.data(), AsciiCharset);
   testing::CapturedStream out;
   testing::CapturedStream err;
   const int status = Run(line, out, err, disk);

@@ -31,7 +31,7 @@ Outcome Search(std::vector<std::string> arguments) {
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
-  const int status = AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, false).value_or(-1);
+  const int status = AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, AsciiCharset).value_or(-1);
   return {status, Collected(out), Collected(err)};
 }
 

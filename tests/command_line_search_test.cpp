@@ -58,9 +58,11 @@ struct Outcome {
   std::string err;
 };
 
-// Runs the arguments as main does, standard output a file; the current
-// directory is the same afterwards, whatever --directory did.
-Outcome CommandLine(std::vector<std::string> arguments, System* system = nullptr) {
+// Runs the arguments as main does in a locale of the character set,
+// standard output a file; the current directory is the same afterwards,
+// whatever --directory did.
+Outcome CommandLine(std::vector<std::string> arguments, System* system = nullptr,
+                    std::string_view charset = AsciiCharset) {
   arguments.insert(arguments.begin(), "zoksearch");
   std::vector<const char*> argv;
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
@@ -68,8 +70,8 @@ Outcome CommandLine(std::vector<std::string> arguments, System* system = nullptr
   std::FILE* out = std::tmpfile();
   std::FILE* err = std::tmpfile();
   const int argc = static_cast<int>(argv.size());
-  const int status = system != nullptr ? RunCommandLine(ParseCommandLine(argc, argv.data(), false), out, err, *system)
-                                       : AnswerCommandLine(argc, argv.data(), out, err, false).value_or(-1);
+  const int status = system != nullptr ? RunCommandLine(ParseCommandLine(argc, argv.data(), charset), out, err, *system)
+                                       : AnswerCommandLine(argc, argv.data(), out, err, charset).value_or(-1);
   std::filesystem::current_path(here);
   return {status, Collected(out), Collected(err)};
 }
@@ -171,9 +173,59 @@ TEST(CommandLineSearch, Utf8WritesTheGlyphsOfTheScreenAndReadsTheStringAsUtf8) {
             "Completed search of 1991\n\n");
 }
 
+// A locale whose character set is neither UTF-8 nor ASCII: the search
+// string is read in it and the codes above 127 are written in it, unless
+// an encoding is chosen; JSON stays UTF-8.
+TEST(CommandLineSearch, TheLocalesCharacterSetIsReadAndWritten) {
+  ScratchFolder folder;
+  folder.Write("ZOK1995", "44 CAF\x82 PROFILE\r\n44 GRID \xB1 \xE1 \xC4\r\n");
+  struct Case {
+    const char* what;
+    std::string_view charset;
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err{};
+  };
+  const std::string latin1 = "1995\t44\tCAF\xE9 PROFILE\n";
+  const std::string refused =
+      "the locale's character set 'ZOK-NO-SUCH-SET' cannot be converted; use --encoding=cp437 or utf8";
+  const Case cases[] = {
+      {"a Latin-1 letter", "ISO-8859-1", {"--lines", "-s", "caf\xE9"}, 0, latin1},
+      {"the report", "ISO-8859-1", {"-s", "\xE9"}, 0,
+       "Searching for \"\xE9\"\nSearching in the index for 1995\n\nCAF\xE9 PROFILE\nCompleted search of 1995\n\n"},
+      {"glyphs Latin-1 lacks are escaped", "ISO-8859-1", {"--lines", "-s", "grid"}, 0,
+       "1995\t44\tGRID \\xB1 \xDF \\xC4\n"},
+      {"a Latin-1 letter CP437 lacks", "ISO-8859-1", {"-s", "\xA4"}, 2, "",
+       "'\\xA4' has no CP437 form; index files hold CP437 characters only"},
+      {"CP437 chosen", "ISO-8859-1", {"--lines", "--encoding=cp437", "-s", "caf\x82"}, 0,
+       "1995\t44\tCAF\x82 PROFILE\n"},
+      {"UTF-8 chosen", "ISO-8859-1", {"--lines", "--utf8", "-s", "caf\xC3\xA9"}, 0, "1995\t44\tCAF\xC3\xA9 PROFILE\n"},
+      {"JSON", "ISO-8859-1", {"--json", "-s", "caf\xE9"}, 0,
+       "{\"year\":1995,\"topic\":\"44\",\"topic_name\":\"ZOK Profiles\",\"reference\":\"CAF\xC3\xA9 PROFILE\"}\n"},
+      {"a cut character of a multibyte set", "EUC-JP", {"-s", "\xA4"}, 2, "",
+       "search string '\\xA4' is not EUC-JP text"},
+      {"a set iconv lacks", "ZOK-NO-SUCH-SET", {"-s", "caf"}, 2, "", refused},
+      {"a set iconv lacks, topic", "ZOK-NO-SUCH-SET", {"-t", "44"}, 2, "", refused},
+      {"a set iconv lacks, CP437 chosen", "ZOK-NO-SUCH-SET", {"--lines", "--encoding=cp437", "-s", "caf\x82"}, 0,
+       "1995\t44\tCAF\x82 PROFILE\n"},
+      {"a set iconv lacks, JSON of a topic", "ZOK-NO-SUCH-SET", {"--json", "-t", "44", "-y", "1995"}, 0,
+       "{\"year\":1995,\"topic\":\"44\",\"topic_name\":\"ZOK Profiles\",\"reference\":\"CAF\xC3\xA9 PROFILE\"}\n"
+       "{\"year\":1995,\"topic\":\"44\",\"topic_name\":\"ZOK Profiles\",\"reference\":\"GRID \xE2\x96\x92 \xC3\x9F "
+       "\xE2\x94\x80\"}\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const Outcome run = CommandLine(c.arguments, nullptr, c.charset);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err.substr(0, run.err.find("\nUsage:")), c.err.empty() ? "" : "zoksearch: " + c.err);
+  }
+}
+
 // Standard output on a terminal, in raw mode so that the bytes read on its
-// other side are those written; the locale UTF-8 or not.
-std::string OnATerminal(const std::vector<std::string>& arguments, bool utf8Locale) {
+// other side are those written; the locale's character set as named.
+std::string OnATerminal(const std::vector<std::string>& arguments, std::string_view charset) {
   const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
   EXPECT_TRUE(master >= 0 && ::grantpt(master) == 0 && ::unlockpt(master) == 0);
   const int slave = ::open(::ptsname(master), O_RDWR | O_NOCTTY);
@@ -185,7 +237,7 @@ std::string OnATerminal(const std::vector<std::string>& arguments, bool utf8Loca
   for (const std::string& argument : arguments) argv.push_back(argument.c_str());
   std::FILE* out = ::fdopen(slave, "w");
   std::FILE* err = std::tmpfile();
-  AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, utf8Locale);
+  AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), out, err, charset);
   std::fclose(out);
   std::fclose(err);
   // Once the slave side is closed, the master reads what it holds, then EIO.
@@ -202,23 +254,27 @@ TEST(CommandLineSearch, OnATerminalNoCodeOfAnIndexLineActsAsAControl) {
   const std::vector<std::string> search = {"-s", "RING", "-y", "1990", "--color=never"};
   struct Case {
     const char* what;
-    bool utf8Locale;
+    std::string_view charset;
     std::vector<std::string> options;
     std::string line;
   };
   const Case cases[] = {
-      {"glyphs in a UTF-8 locale", true, {}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
-      {"glyphs asked for", false, {"--utf8"}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
-      {"escaped in another locale", false, {},
+      {"glyphs in a UTF-8 locale", Utf8Charset, {}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
+      {"glyphs asked for", AsciiCharset, {"--utf8"}, "RING• ←[2J←]0;TITLE• TAB○DEL⌂ CAFé CSI¢6n\n"},
+      {"glyphs in a Latin-1 locale", "ISO-8859-1", {},
+       "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\xE9 CSI\xA2" "6n\n"},
+      {"glyphs in a Latin-1 locale, CP437 chosen", "ISO-8859-1", {"--encoding=cp437"},
+       "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\xE9 CSI\xA2" "6n\n"},
+      {"escaped in another locale", AsciiCharset, {},
        "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\\x82 CSI\\x9B6n\n"},
-      {"CR LF kept as line end", false, {"--crlf"},
+      {"CR LF kept as line end", AsciiCharset, {"--crlf"},
        "RING\\x07 \\x1B[2J\\x1B]0;TITLE\\x07 TAB\\x09DEL\\x7F CAF\\x82 CSI\\x9B6n\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::vector<std::string> arguments = search;
     arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    const std::string shown = OnATerminal(arguments, c.utf8Locale);
+    const std::string shown = OnATerminal(arguments, c.charset);
     const std::string end = c.line.substr(c.line.size() - (c.line.ends_with("\r\n") ? 2 : 1));
     EXPECT_EQ(shown, "Searching for \"RING\"" + end + "Searching in the index for 1990" + end + end + c.line +
                          "Completed search of 1990" + end + end);
@@ -233,14 +289,14 @@ TEST(CommandLineSearch, OnATerminalOnlyTheColourMarksActAndTheLinesAreShownAsThe
   folder.Write("ZOK1990", "01 RING\x07 \x1b[2J CAF\x82\r\n");
   const std::string on(MatchStart);
   const std::string off(MatchEnd);
-  EXPECT_EQ(OnATerminal({"-s", "ring", "-y", "1990", "--color=always"}, false),
+  EXPECT_EQ(OnATerminal({"-s", "ring", "-y", "1990", "--color=always"}, AsciiCharset),
             "Searching for \"RING\"\nSearching in the index for 1990\n\n" + on + "RING" + off +
                 "\\x07 \\x1B[2J CAF\\x82\nCompleted search of 1990\n\n");
-  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=never"}, true),
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=never"}, Utf8Charset),
             "1990\t01\tRING\xe2\x80\xa2 \xe2\x86\x90[2J CAF\xc3\xa9\n");
-  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=always"}, false),
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=always"}, AsciiCharset),
             "1990\t01\t" + on + "RING" + off + "\\x07 \\x1B[2J CAF\\x82\n");
-  EXPECT_EQ(OnATerminal({"--json", "-s", "ring", "-y", "1990", "--color=always"}, false),
+  EXPECT_EQ(OnATerminal({"--json", "-s", "ring", "-y", "1990", "--color=always"}, AsciiCharset),
             "{\"year\":1990,\"topic\":\"01\",\"topic_name\":\"Antennas and Transmission Lines\","
             "\"reference\":\"RING\\u0007 \\u001b[2J CAF\xc3\xa9\"}\n");
 }
@@ -254,11 +310,11 @@ TEST(CommandLineSearch, OnATerminalTheBytesOfAMarkInAReferenceAreEscaped) {
   const std::string off(MatchEnd);
   folder.Write("ZOK1990", "01 RING " + on + "FAKE" + off + " END\r\n");
   const std::string shown = "\\x1B[01;31m\\x1B[KFAKE\\x1B[m\\x1B[K END";
-  EXPECT_EQ(OnATerminal({"-s", "ring", "-y", "1990", "--color=always"}, false),
+  EXPECT_EQ(OnATerminal({"-s", "ring", "-y", "1990", "--color=always"}, AsciiCharset),
             "Searching for \"RING\"\nSearching in the index for 1990\n\n" + on + "RING" + off + " " + shown +
                 "\nCompleted search of 1990\n\n");
-  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=always"}, false), "1990\t01\t" + on + "RING" + off + " " + shown + "\n");
-  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=never"}, true),
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=always"}, AsciiCharset), "1990\t01\t" + on + "RING" + off + " " + shown + "\n");
+  EXPECT_EQ(OnATerminal({"--lines", "-s", "ring", "-y", "1990", "--color=never"}, Utf8Charset),
             "1990\t01\tRING \xe2\x86\x90[01;31m\xe2\x86\x90[KFAKE\xe2\x86\x90[m\xe2\x86\x90[K END\n");
   // Coloured output meant for a terminal, written to a file, acts no more.
   EXPECT_EQ(CommandLine({"--lines", "-s", "ring", "--color=always"}).out,
@@ -644,7 +700,7 @@ const std::vector<std::vector<const char*>> WritingModes = {
 
 int AnswerInto(std::vector<const char*> arguments, std::FILE* out, std::FILE* err) {
   arguments.insert(arguments.begin(), "zoksearch");
-  return AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err, false).value_or(-1);
+  return AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out, err, AsciiCharset).value_or(-1);
 }
 
 TEST(CommandLineSearch, AFullDeviceIsAWriteErrorInEveryMode) {
@@ -729,7 +785,7 @@ TEST(CommandLineSearch, StandardOutputOnAnIndexFileIsRefusedInEveryModeAndTheFil
       std::FILE* index = std::fopen(opened, "a");
       ASSERT_NE(index, nullptr);
       std::FILE* err = std::tmpfile();
-      EXPECT_EQ(AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), index, err, false), 2);
+      EXPECT_EQ(AnswerCommandLine(static_cast<int>(argv.size()), argv.data(), index, err, AsciiCharset), 2);
       std::fclose(index);
       EXPECT_EQ(Collected(err),
                 "zoksearch: run-time error 005: access denied or not a plain file: standard output is the index "

@@ -29,7 +29,7 @@ Answer Call(std::vector<const char*> arguments) {
   testing::CapturedStream err;
   Answer answer;
   answer.exitCode = AnswerCommandLine(static_cast<int>(arguments.size()), arguments.data(), out.stream(),
-                                      err.stream(), false);
+                                      err.stream(), AsciiCharset);
   answer.out = out.Text();
   answer.err = err.Text();
   return answer;

@@ -72,7 +72,7 @@ TEST(ManPage, NamesTheSameLongOptionsAsTheHelp) {
   testing::CapturedStream out;
   testing::CapturedStream err;
   const char* argv[] = {"zoksearch", "--help"};
-  ASSERT_EQ(AnswerCommandLine(2, argv, out.stream(), err.stream(), false), 0);
+  ASSERT_EQ(AnswerCommandLine(2, argv, out.stream(), err.stream(), AsciiCharset), 0);
   const std::set<std::string> help = LongOptionsIn(out.Text(), "-");
   // The manual's options are the lines that follow .TP in its OPTIONS.
   const std::string page = ManPage("zoksearch.1");

@@ -88,7 +88,7 @@ class YearsSideBySide : public ::testing::Test {
     std::FILE* err = std::tmpfile();
     Outcome outcome;
     outcome.status =
-        RunCommandLine(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), false), out, err, injector);
+        RunCommandLine(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), AsciiCharset), out, err, injector);
     outcome.out = Collected(out);
     outcome.err = Collected(err);
     // An index file's last opening is the search's; the catalogue's came before.

@@ -104,11 +104,18 @@ void TellLimit(int year, std::FILE* err) {
   Tell(err, message);
 }
 
+// The locale's glyphs show the codes above 127 where its character set is
+// the encoding, and on a terminal unless UTF-8 is chosen.
+const CharsetGlyphs* LocaleGlyphs(const CommandLine& line, bool terminal) {
+  if (!line.localeGlyphs || line.utf8 || !(line.inLocaleCharset || terminal)) return nullptr;
+  return &*line.localeGlyphs;
+}
+
 // How a search writes its finds to standard output. A terminal gets no code
-// that would act there (the glyphs in UTF-8 where the locale takes them,
-// the codes escaped elsewhere), and so does coloured output, which is made
-// for one: only the marks of the found text act. Files and pipes get the
-// bytes as a report file holds them.
+// that would act there (the glyphs where the locale shows them, the codes
+// escaped elsewhere), and so does coloured output, which is made for one:
+// only the marks of the found text act. Files and pipes get the codes in
+// the encoding: as a report file holds them, in UTF-8 or in the locale's set.
 FormStyle StyleFor(const ProgramState& s, const CommandLine& line, const BooleanQuery* boolean, int fd) {
   const bool terminal = ::isatty(fd) == 1;
   FormStyle style;
@@ -122,7 +129,7 @@ FormStyle StyleFor(const ProgramState& s, const CommandLine& line, const Boolean
   style.end = line.crlf ? "\r\n" : "\n";
   style.color = line.form != OutputForm::Json && line.kind == RunKind::StringSearch &&
                 ColorWanted(line.color, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
-  style.codes = {line.utf8 || (terminal && line.localeUtf8), terminal || style.color};
+  style.codes = {line.utf8 || (terminal && line.localeUtf8), terminal || style.color, LocaleGlyphs(line, terminal)};
   return style;
 }
 
@@ -297,8 +304,8 @@ int RunCommandLine(const CommandLine& line, std::FILE* out, std::FILE* err, Syst
 }
 
 std::optional<int> AnswerCommandLine(int argc, const char* const* argv, std::FILE* out, std::FILE* err,
-                                     bool localeUtf8) {
-  const CommandLine line = ParseCommandLine(argc, argv, localeUtf8);
+                                     std::string_view localeCharset) {
+  const CommandLine line = ParseCommandLine(argc, argv, localeCharset);
   if (out == nullptr && line.error.empty() && line.kind != RunKind::Screens) {
     Tell(err, "standard output is closed");
     return FailureStatus;

@@ -165,11 +165,14 @@ std::string LowerCase(std::string_view text) {
 class Reader {
  public:
   // getopt_long moves the pointers of its copy, never the texts.
-  Reader(int argc, const char* const* argv, bool localeUtf8) {
+  Reader(int argc, const char* const* argv, std::string_view localeCharset) : charset_(localeCharset) {
     for (int k = 0; k < argc; ++k) argv_.push_back(const_cast<char*>(argv[k]));  // NOLINT
     argv_.push_back(nullptr);
-    line_.utf8 = localeUtf8;
-    line_.localeUtf8 = localeUtf8;
+    line_.localeUtf8 = localeCharset == Utf8Charset;
+    line_.utf8 = line_.localeUtf8;
+    if (line_.localeUtf8 || localeCharset == AsciiCharset) return;
+    line_.inLocaleCharset = true;
+    line_.localeGlyphs = CharsetGlyphs::Open(charset_);
   }
 
   CommandLine Read() {
@@ -189,6 +192,7 @@ class Reader {
     if (line_.error.empty() && optind < argc)
       line_.error = "unexpected argument " + Shown(argv_[static_cast<std::size_t>(optind)]);
     if (line_.error.empty()) CheckCombination();
+    if (line_.error.empty()) CheckLocaleCharset();
     if (line_.error.empty() && line_.kind == RunKind::StringSearch) CheckSearchString();
     return line_;
   }
@@ -254,7 +258,7 @@ class Reader {
       case Years: TakeYears(value); break;
       case Directory: line_.directory = std::string(value); break;
       case Crlf: line_.crlf = true; break;
-      case Utf8: line_.utf8 = true; break;
+      case Utf8: TakeEncoding("utf8"); break;
       case Encoding: TakeEncoding(value); break;
       case Color: TakeColor(optarg != nullptr ? value : "auto"); break;
       case Threads: TakeThreads(value); break;
@@ -286,6 +290,7 @@ class Reader {
     } else {
       line_.error = "bad encoding " + Shown(value) + ": cp437 or utf8";
     }
+    line_.inLocaleCharset = false;
   }
 
   // A count of threads as rg takes it: digits, 0 for the default.
@@ -326,9 +331,20 @@ class Reader {
     }
   }
 
+  // A search that reads or writes the locale's character set needs iconv
+  // to convert it; JSON is UTF-8 whatever the locale.
+  void CheckLocaleCharset() {
+    const bool converts = line_.kind == RunKind::StringSearch ||
+                          (line_.kind == RunKind::TopicSearch && line_.form != OutputForm::Json);
+    if (line_.inLocaleCharset && !line_.localeGlyphs && converts)
+      line_.error = "the locale's character set " + Shown(charset_) +
+                    " cannot be converted; use --encoding=cp437 or utf8";
+  }
+
   // The search string as the prompt would take it, in the codes of the
   // index files.
   void CheckSearchString() {
+    if (line_.inLocaleCharset && !TakeLocaleQuery()) return;
     if (line_.utf8 && !TakeUtf8Query()) return;
     if (line_.query.empty()) {
       line_.error = "the search string is empty";
@@ -347,6 +363,17 @@ class Reader {
                     " characters is too long; the prompt takes " + std::to_string(Capacity);
   }
 
+  // The search string in the locale's character set, read through its UTF-8.
+  bool TakeLocaleQuery() {
+    std::optional<std::string> utf8 = ConvertedText(line_.query, charset_, std::string(Utf8Charset));
+    if (!utf8) {
+      line_.error = "search string " + Shown(line_.query) + " is not " + charset_ + " text";
+      return false;
+    }
+    line_.query = std::move(*utf8);
+    return TakeUtf8Query();
+  }
+
   // The UTF-8 search string in codes: each character needs one.
   bool TakeUtf8Query() {
     std::string codes;
@@ -359,7 +386,7 @@ class Reader {
       const std::string_view character = std::string_view(line_.query).substr(at, decoded->second);
       const std::optional<std::string> code = Cp437FromUtf8(character);
       if (!code) {
-        line_.error = Shown(character) + " has no CP437 form; index files hold CP437 characters only";
+        line_.error = ShownCharacter(character) + " has no CP437 form; index files hold CP437 characters only";
         return false;
       }
       codes += *code;
@@ -371,11 +398,17 @@ class Reader {
 
   // A text given, quoted as the locale can show it.
   std::string Shown(std::string_view text) const { return Quoted(text, line_.localeUtf8); }
+  // A UTF-8 character of the search string, quoted as it was given.
+  std::string ShownCharacter(std::string_view utf8) const {
+    if (!line_.inLocaleCharset) return Shown(utf8);
+    return Shown(ConvertedText(utf8, std::string(Utf8Charset), charset_).value_or(std::string(utf8)));
+  }
 
   std::vector<char*> argv_;
   CommandLine line_;
   std::array<std::string, ListTopics + 1> given_{};  // each option as last given, empty if not
   std::string kindName_;
+  std::string charset_;  // the locale's
 };
 
 }  // namespace
@@ -386,8 +419,8 @@ bool ColorWanted(ColorChoice choice, bool terminal, const char* noColor, const c
   return terminal && !noColorSet && term != nullptr && std::string_view(term) != "dumb";
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv, bool localeUtf8) {
-  return Reader(argc, argv, localeUtf8).Read();
+CommandLine ParseCommandLine(int argc, const char* const* argv, std::string_view localeCharset) {
+  return Reader(argc, argv, localeCharset).Read();
 }
 
 int TellUsageError(std::FILE* err, std::string_view what) { return TellUsageError(err, "zoksearch", UsageLine, what); }

@@ -14,6 +14,7 @@
 
 #include "program/command_words.h"
 #include "program/year_list.h"
+#include "text/charset.h"
 #include "text/escaped.h"
 
 namespace zok {
@@ -36,6 +37,10 @@ struct CommandLine {
   bool crlf = false;                     // CR LF line ends, as in a report file
   bool utf8 = false;                     // UTF-8 out and in: --encoding, else the locale's
   bool localeUtf8 = false;               // the messages may show UTF-8 text
+  // The locale's character set out and in, no --encoding chosen, where it
+  // is neither UTF-8 nor ASCII; its glyphs where iconv can convert into it.
+  bool inLocaleCharset = false;
+  std::optional<CharsetGlyphs> localeGlyphs;
   OutputForm form = OutputForm::Report;
   ColorChoice color = ColorChoice::Auto;
   unsigned threads = 0;                  // -j: the threads to search on; 0 as many as the set is worth
@@ -48,10 +53,11 @@ struct CommandLine {
 // and not dumb (noColor and term null when unset).
 bool ColorWanted(ColorChoice choice, bool terminal, const char* noColor, const char* term);
 
-// Reads the arguments; the encoding is the locale's (localeUtf8) unless
-// chosen. What needs the topic table or the index files (the topic, the
-// years available) is checked by the search itself.
-CommandLine ParseCommandLine(int argc, const char* const* argv, bool localeUtf8);
+// Reads the arguments; the encoding is the locale's character set (as
+// LocaleCharset names it) unless chosen. What needs the topic table or the
+// index files (the topic, the years available) is checked by the search
+// itself.
+CommandLine ParseCommandLine(int argc, const char* const* argv, std::string_view localeCharset);
 
 // The same for zoksearch.
 int TellUsageError(std::FILE* err, std::string_view what);

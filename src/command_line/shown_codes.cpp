@@ -10,13 +10,13 @@ namespace {
 
 bool Converted(unsigned char code, CodeForm form) {
   if (form.terminal && ((code < 32 && code != '\n') || code >= 127)) return true;
-  return form.utf8 && code >= 128;
+  return (form.utf8 || form.locale != nullptr) && code >= 128;
 }
 
 }  // namespace
 
 void AppendShown(std::string& out, std::string_view codes, CodeForm form) {
-  if (!form.utf8 && !form.terminal) {
+  if (!form.utf8 && !form.terminal && form.locale == nullptr) {
     out += codes;
     return;
   }
@@ -25,9 +25,13 @@ void AppendShown(std::string& out, std::string_view codes, CodeForm form) {
     const auto code = static_cast<unsigned char>(codes[at]);
     if (!Converted(code, form)) continue;
     out.append(codes.substr(run, at - run));
+    run = at + 1;
+    if (form.locale != nullptr && code >= 128) {
+      out.append(form.locale->Of(code));
+      continue;
+    }
     char shown[std::max(MaxGlyphUtf8, MaxEscapedByte)];
     out.append(shown, form.utf8 ? GlyphUtf8(code, shown) : EscapedByte(code, shown));
-    run = at + 1;
   }
   out.append(codes.substr(run));
 }

@@ -9,9 +9,9 @@
 
 namespace zok {
 
-bool LocaleIsUtf8() {
-  if (std::setlocale(LC_CTYPE, "") == nullptr) return false;
-  return std::string_view(nl_langinfo(CODESET)) == "UTF-8";
+std::string LocaleCharset() {
+  if (std::setlocale(LC_CTYPE, "") == nullptr) return std::string(AsciiCharset);
+  return nl_langinfo(CODESET);
 }
 
 int TellUsageError(std::FILE* err, std::string_view program, std::string_view usage, std::string_view what) {

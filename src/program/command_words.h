@@ -1,15 +1,22 @@
 // What the command lines of both programs say alike: a usage error, and
-// whether the locale takes UTF-8.
+// the character set of the locale.
 #pragma once
 
 #include <cstdio>
+#include <string>
 #include <string_view>
 
 namespace zok {
 
-// Whether the locale the environment names (LC_ALL, LC_CTYPE, LANG) takes
-// UTF-8; sets the program's character type from it.
-bool LocaleIsUtf8();
+// The C library's names of the character sets whose text needs no
+// conversion: UTF-8, and the ASCII of the C locale.
+inline constexpr std::string_view Utf8Charset = "UTF-8";
+inline constexpr std::string_view AsciiCharset = "ANSI_X3.4-1968";
+
+// The character set of the locale the environment names (LC_ALL,
+// LC_CTYPE, LANG), as the C library names it; sets the program's character
+// type from it. ASCII where the locale is not installed.
+std::string LocaleCharset();
 
 // "program: " and what is wrong, the usage line and where the help is, to
 // err; gives the exit status of a usage error.

@@ -183,6 +183,38 @@ struct LocaleCase {
   std::string err;
 };
 
+// Each search of CAFé in the folder gives its output and status.
+void ExpectLocaleCases(const ProgramDir& dir, std::span<const LocaleCase> cases) {
+  for (const LocaleCase& c : cases) {
+    SCOPED_TRACE((c.environment.empty() ? std::string("no locale") : c.environment.back()) + " " + c.typed);
+    std::vector<std::string> arguments = {"-C", dir.path().string(), "--lines", "-y", "1995", "-s", c.typed};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    Child child(arguments, {c.environment, false, Output::Pipe, ProgramPath()});
+    EXPECT_EQ(child.Read(), c.out);
+    const std::string err = child.ReadErrors();
+    EXPECT_EQ(err.substr(0, err.find("Usage:")), c.err);
+    const int status = child.Wait();
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), c.status);
+  }
+}
+
+// Makes the locale de_DE.ISO-8859-1 in the folder, for LOCPATH to name;
+// what keeps it from being made, empty when it is.
+std::string MadeLatin1Locale(const std::filesystem::path& folder) {
+  const std::string localedef = "/usr/bin/localedef";
+  if (!std::filesystem::exists(localedef) || !std::filesystem::exists("/usr/share/i18n/locales/de_DE"))
+    return "localedef or the locale sources are not installed (package locales)";
+  // It reads the compressed character map through gzip, which needs a
+  // standard input.
+  Child child({"-c", localedef + " -i de_DE -f ISO-8859-1 \"$0\" < /dev/null", (folder / "de_DE.ISO-8859-1").string()},
+              {{}, false, Output::Pipe, "/bin/sh"});
+  child.Read();
+  const std::string errors = child.ReadErrors();
+  const int status = child.Wait();
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? "" : "localedef failed: " + errors;
+}
+
 TEST_F(CommandLineProcess, TheEncodingFollowsTheLocaleUnlessChosen) {
   dir_.Write("ZOK1995", "44 CAF\x82 PROFILE\r\n");
   const std::string utf8Line = "1995\t44\tCAF\xc3\xa9 PROFILE\n";
@@ -202,18 +234,24 @@ TEST_F(CommandLineProcess, TheEncodingFollowsTheLocaleUnlessChosen) {
       {{"LANG=C"}, {"--utf8"}, "\xe2\x82\xac", 2, "",
        "zoksearch: '\\xE2\\x82\\xAC' has no CP437 form; index files hold CP437 characters only\n"},
   };
-  for (const LocaleCase& c : cases) {
-    SCOPED_TRACE((c.environment.empty() ? std::string("no locale") : c.environment.front()) + " " + c.typed);
-    std::vector<std::string> arguments = {"-C", dir_.path().string(), "--lines", "-y", "1995", "-s", c.typed};
-    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
-    Child child(arguments, {c.environment, false, Output::Pipe, ProgramPath()});
-    EXPECT_EQ(child.Read(), c.out);
-    const std::string err = child.ReadErrors();
-    EXPECT_EQ(err.substr(0, err.find("Usage:")), c.err);
-    const int status = child.Wait();
-    ASSERT_TRUE(WIFEXITED(status)) << status;
-    EXPECT_EQ(WEXITSTATUS(status), c.status);
-  }
+  ExpectLocaleCases(dir_, cases);
+}
+
+// A locale of another character set than UTF-8: the search string is read
+// in it, and the codes above 127 are written in it where it has their
+// glyphs, else as \xHH.
+TEST_F(CommandLineProcess, ALatin1LocaleSearchesAndWritesLatin1) {
+  const ProgramDir locales{std::span<const std::string_view>()};
+  if (const std::string missing = MadeLatin1Locale(locales.path()); !missing.empty()) GTEST_SKIP() << missing;
+  dir_.Write("ZOK1995", "44 CAF\x82 PROFILE\r\n44 GRID \xB1 \xE1\r\n");
+  const std::vector<std::string> latin1 = {"LOCPATH=" + locales.path().string(), "LC_ALL=de_DE.ISO-8859-1"};
+  const LocaleCase cases[] = {
+      {latin1, {}, "caf\xE9", 0, "1995\t44\tCAF\xE9 PROFILE\n", ""},
+      {latin1, {}, "grid", 0, "1995\t44\tGRID \\xB1 \xDF\n", ""},
+      {latin1, {}, "\xA4", 2, "", "zoksearch: '\\xA4' has no CP437 form; index files hold CP437 characters only\n"},
+      {latin1, {"--encoding=cp437"}, "caf\x82", 0, "1995\t44\tCAF\x82 PROFILE\n", ""},
+  };
+  ExpectLocaleCases(dir_, cases);
 }
 
 TEST_F(CommandLineProcess, TheInterruptEndsItByTheSignal) {
