@@ -239,7 +239,7 @@ bool Digits(std::string_view text) {
 // The year a line of a form names, empty when the line is not of the
 // form's shape: --lines YEAR TAB CODE TAB REFERENCE, --count YEAR TAB
 // NUMBER, --json an object that begins with its year and holds no colour,
-// --files-with-matches the index file's name.
+// --files-with-matches the index file's path.
 std::string_view YearOfEntry(std::string_view entry, OutputForm form) {
   switch (form) {
     case OutputForm::Lines:
@@ -250,7 +250,12 @@ std::string_view YearOfEntry(std::string_view entry, OutputForm form) {
       return entry.starts_with("{\"year\":") && entry.ends_with("\"}") && entry.find('\x1b') == std::string_view::npos
                  ? entry.substr(8, 4)
                  : "";
-    case OutputForm::FilesWithMatches: return entry.starts_with("ZOK") && entry.size() == 7 ? entry.substr(3) : "";
+    case OutputForm::FilesWithMatches: {
+      // The path by which the file opens: the -C folder, the name on disk.
+      const std::string_view name = entry.substr(entry.rfind('/') + 1);
+      const bool index = name.size() == 7 && (name[0] | 0x20) == 'z' && (name[1] | 0x20) == 'o' && (name[2] | 0x20) == 'k';
+      return index ? name.substr(3) : "";
+    }
     default: return "";
   }
 }

@@ -636,6 +636,34 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
   }
 }
 
+// --files-with-matches names each file as a path that opens it from where
+// the command ran: its name on disk, in the folder -C named.
+TEST(CommandLineSearch, FilesWithMatchesGivesPathsThatOpen) {
+  ScratchFolder folder;
+  std::filesystem::create_directory("dir");
+  const auto years = ThreeYears();
+  folder.Write("dir/zok1990", years.at("ZOK1990"));
+  folder.Write("dir/Zok1995", years.at("ZOK1995"));
+  const struct {
+    std::vector<std::string> arguments;
+    std::string out;
+  } cases[] = {
+      {{"-l", "-s", "dipole", "-C", "dir"}, "dir/Zok1995\ndir/zok1990\n"},
+      {{"-l", "-s", "dipole", "-C", "dir/"}, "dir/Zok1995\ndir/zok1990\n"},
+      {{"-l", "-s", "dipole", "-C", "./dir", "-y", "1990"}, "./dir/zok1990\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.arguments[4]);
+    const Outcome run = CommandLine(c.arguments);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.status, 0) << run.err;
+    for (std::size_t at = 0, end; (end = run.out.find('\n', at)) != std::string::npos; at = end + 1)
+      EXPECT_TRUE(std::filesystem::is_regular_file(run.out.substr(at, end - at))) << run.out.substr(at, end - at);
+  }
+  std::filesystem::current_path("dir");
+  EXPECT_EQ(CommandLine({"-l", "-s", "dipole"}).out, "Zok1995\nzok1990\n");
+}
+
 TEST(CommandLineSearch, QuietStopsAtTheFirstFindAndTheOtherFormsDoNot) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);

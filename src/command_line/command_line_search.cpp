@@ -127,6 +127,7 @@ FormStyle StyleFor(const ProgramState& s, const CommandLine& line, const Boolean
   }
   style.queryName = s.Query.View();
   style.end = line.crlf ? "\r\n" : "\n";
+  if (line.directory) style.folder = *line.directory;
   style.color = line.form != OutputForm::Json && line.kind == RunKind::StringSearch &&
                 ColorWanted(line.color, terminal, std::getenv("NO_COLOR"), std::getenv("TERM"));
   style.codes = {line.utf8 || (terminal && line.localeUtf8), terminal || style.color, LocaleGlyphs(line, terminal)};

@@ -49,7 +49,7 @@ class ReportForm final : public FormSink {
  public:
   using FormSink::FormSink;
   void Begin() override { Line(JoinText(JoinText("Searching for \"", style().queryName), "\"")); }
-  void Opened() override {
+  void Opened(std::string_view) override {
     Line("Searching in the index for " + Year());
     EndLine();
   }
@@ -103,17 +103,24 @@ class CountForm final : public FormSink {
   long finds_ = 0;
 };
 
-// --files-with-matches: the index file of a year with a find; the first
-// find settles the year.
+// --files-with-matches: the index file of a year with a find, as grep
+// names a file: a path that opens it from where the command ran, by its
+// name on disk, in the folder the command line named. The first find
+// settles the year.
 class FilesForm final : public FormSink {
  public:
   using FormSink::FormSink;
+  void Opened(std::string_view path) override {
+    const std::string_view folder = style().folder;
+    path_ = folder.empty() ? std::string(path) : std::string(folder) + (folder.ends_with('/') ? "" : "/") + std::string(path);
+  }
   void Finish(bool) override {
-    if (AnyFound()) Line("ZOK" + Year());
+    if (AnyFound()) Line(path_);
   }
 
  private:
   bool Take(const Find&) override { return false; }
+  std::string path_;
 };
 
 // --quiet: nothing; the first find settles the search.

@@ -23,6 +23,9 @@ struct FormStyle {
   // topic's name.
   std::string_view queryName;
   std::string_view end = "\n";  // the line end
+  // The folder of the index files as the command line named it, for the
+  // names --files-with-matches gives; empty for the current one.
+  std::string_view folder;
   CodeForm codes;
   bool color = false;
 };
@@ -44,9 +47,9 @@ class FormSink : public ScanSink {
  public:
   FormSink(const FormStyle& style, int year, YearBytes& bytes) : style_(style), year_(year), bytes_(bytes) {}
 
-  // Before the index file is opened, and once it is.
+  // Before the index file is opened, and once it is, by that host path.
   virtual void Begin() {}
-  virtual void Opened() {}
+  virtual void Opened(std::string_view /*path*/) {}
   // The year was searched to its end, or to the limit (not completed), or
   // to a find that settles it.
   virtual void Finish(bool completed) = 0;

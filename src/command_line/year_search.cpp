@@ -12,11 +12,10 @@ namespace {
 
 std::string IndexName(int year) { return "ZOK" + std::to_string(year); }
 
-// Opens the year's index file on the searcher's channel; the failure when
-// it cannot.
-YearFailure OpenYear(System& system, int year, TextChannel& file, bool mayMap) {
-  const ReadOpening opened =
-      OpenToRead(system, HostPath(system, IndexName(year), NameForm::Bytes, LookUp::PlainFile));
+// Opens the year's index file, found at the host path, on the searcher's
+// channel; the failure when it cannot.
+YearFailure OpenYear(System& system, const std::string& path, TextChannel& file, bool mayMap) {
+  const ReadOpening opened = OpenToRead(system, path);
   if (opened.fd < 0) return {opened.code, opened.error, false};
   StartReading(file, opened, mayMap ? system.SmallestFileToMap() : std::numeric_limits<std::uint64_t>::max());
   return {};
@@ -47,9 +46,10 @@ YearOutcome SearchYear(System& system, const FormStyle& style, int year, Searche
   YearOutcome outcome;
   const std::unique_ptr<FormSink> sink = MakeFormSink(style, year, bytes);
   sink->Begin();
-  outcome.failure = OpenYear(system, year, searcher.file, mayMap);
+  const std::string path = HostPath(system, IndexName(year), NameForm::Bytes, LookUp::PlainFile);
+  outcome.failure = OpenYear(system, path, searcher.file, mayMap);
   if (outcome.failure.code == 0) {
-    sink->Opened();
+    sink->Opened(path);
     const ScanResult result = Scan(system, style, searcher, *sink, outcome.failure);
     outcome.limit = result.end == ScanEnd::Limit;
     const bool searched = result.end == ScanEnd::Whole || outcome.limit || sink->Settled();
