@@ -664,6 +664,40 @@ TEST(CommandLineSearch, FilesWithMatchesGivesPathsThatOpen) {
   EXPECT_EQ(CommandLine({"-l", "-s", "dipole"}).out, "Zok1995\nzok1990\n");
 }
 
+// An index file that is there but cannot be read is told as grep tells
+// such a file, in the system's words, and the other years are searched;
+// the search fails (but --quiet that found something).
+TEST(CommandLineSearch, AnUnreadableIndexFileIsToldAndTheOtherYearsSearched) {
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  const std::string denied = "zoksearch: ZOK1991: Permission denied\n";
+  const struct {
+    std::vector<std::string> arguments;
+    int status;
+    std::string out;
+    std::string err;
+  } cases[] = {
+      {{"-c", "-s", "dipole", "-y", "1991"}, 2, "", denied},
+      {{"-c", "-s", "dipole", "-y", "1990,1991"}, 2, "1990\t1\n", denied},
+      {{"-c", "-s", "dipole", "-y", "1990-1995"}, 2, "1995\t1\n1990\t1\n", denied},
+      {{"-c", "-s", "dipole"}, 2, "1995\t1\n1990\t1\n", denied},
+      {{"-q", "-s", "dipole"}, 0, "", denied},
+      {{"-q", "-s", "nowhere"}, 2, "", denied},
+      {{"-c", "-s", "dipole", "-y", "1993"}, 2, "", "zoksearch: no index file for 1993 (available years: 1990 1991 1995)\n"},
+  };
+  for (const auto& c : cases) {
+    std::string shown;
+    for (const std::string& argument : c.arguments) shown += " " + argument;
+    SCOPED_TRACE(shown);
+    HostSystem host;
+    FaultInjector refusing(host, Fault{.kind = CallKind::Open, .pathPart = "ZOK1991", .nth = EveryCall, .error = EACCES});
+    const Outcome run = CommandLine(c.arguments, &refusing);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.out, c.out);
+    EXPECT_EQ(run.err, c.err);
+  }
+}
+
 TEST(CommandLineSearch, QuietStopsAtTheFirstFindAndTheOtherFormsDoNot) {
   ScratchFolder folder;
   for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);

@@ -4,6 +4,7 @@
 // takes them through the guard that keeps the index files.
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -14,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "channel/channel_reader.h"
+#include "channel/dos_path.h"
 #include "command_line/command_line.h"
 #include "command_line/years_side_by_side.h"
 #include "console/null_terminal.h"
@@ -82,14 +85,68 @@ std::string TakeQuery(ProgramState& s, const CommandLine& line, std::optional<Bo
 
 // The years of the list as YearQueue holds them, the last to search first;
 // what is missing when a year has no index file.
-std::string TakeYears(ProgramState& s, const CommandLine& line) {
+// An index file that is there, a plain file, but does not open for reading:
+// its year, its name on disk and what the system said.
+struct Unreadable {
+  int year;
+  std::string path;
+  int error;
+};
+
+// The index files the catalogue left out that are there but cannot be read:
+// a search tells them as grep tells a file it cannot read, where the
+// screens leave them out as if missing.
+std::vector<Unreadable> UnreadableYears(System& system, const ProgramState& s) {
+  std::vector<Unreadable> unreadable;
+  for (int year = FirstIndexYear; year <= LastIndexYear; ++year) {
+    if (s.YearCatalogue.View().find(std::to_string(year)) != std::string_view::npos) continue;
+    const std::string path = HostPath(system, "ZOK" + std::to_string(year), NameForm::Bytes, LookUp::PlainFile);
+    struct stat info;
+    if (system.PathStatus(path.c_str(), info) != 0 || !S_ISREG(info.st_mode)) continue;
+    const ReadOpening opened = OpenToRead(system, path);
+    if (opened.fd >= 0) {
+      system.Close(opened.fd);
+      continue;
+    }
+    unreadable.push_back({year, path, opened.error});
+  }
+  return unreadable;
+}
+
+// The years of the list as YearQueue holds them, the last to search first;
+// what is missing when a year has no index file. The chosen years that
+// cannot be read are left out of the queue and kept in unreadable.
+std::string TakeYears(ProgramState& s, const CommandLine& line, std::vector<Unreadable>& unreadable) {
   std::vector<int> available;
   for (int k = 1; k <= YearCount(s.YearCatalogue); ++k)
     available.push_back(std::stoi(std::string(CatalogueYear(s.YearCatalogue, k).View())));
+  for (const Unreadable& year : unreadable) available.push_back(year.year);
+  std::sort(available.begin(), available.end());
   const auto chosen = ChosenYears(line.years, available);
   if (const auto* missing = std::get_if<std::string>(&chosen)) return *missing;
-  StoreText(s.YearQueue, YearsText(std::get<std::vector<int>>(chosen), " "));
+  std::vector<int> readable;
+  std::vector<Unreadable> told;
+  for (const int year : std::get<std::vector<int>>(chosen)) {
+    const auto found = std::find_if(unreadable.begin(), unreadable.end(), [&](const Unreadable& u) { return u.year == year; });
+    if (found == unreadable.end()) {
+      readable.push_back(year);
+    } else {
+      told.push_back(*found);
+    }
+  }
+  unreadable = std::move(told);
+  StoreText(s.YearQueue, YearsText(readable, " "));
   return {};
+}
+
+// Tells the chosen years that cannot be read, after the search of the
+// others and in its order; gives the status the search then has: a
+// failure, unless --quiet found something.
+int TellUnreadable(const std::vector<Unreadable>& unreadable, const CommandLine& line, int status, std::FILE* err) {
+  if (unreadable.empty()) return status;
+  for (auto year = unreadable.rbegin(); year != unreadable.rend(); ++year)
+    Tell(err, year->path + ": " + std::strerror(year->error));
+  return line.form == OutputForm::Quiet && status == Found ? Found : FailureStatus;
 }
 
 // The limit message goes to standard error as one line: its lines, each
@@ -285,13 +342,17 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   }
   if (const std::optional<int> answered = AnswerAtOnce(line, out, err)) return *answered;
   if (line.kind == RunKind::ListTopics) return ListTopics(out, err);
-  if (YearCount(s.YearCatalogue) == 0) return TellNoIndexFiles(line, err);
+  std::vector<Unreadable> unreadable = UnreadableYears(system, s);
+  if (YearCount(s.YearCatalogue) == 0 && (unreadable.empty() || line.kind == RunKind::ListYears))
+    return TellNoIndexFiles(line, err);
   if (line.kind == RunKind::ListYears) return ListYears(s, out, err);
-  if (const std::string missing = TakeYears(s, line); !missing.empty()) {
+  if (const std::string missing = TakeYears(s, line, unreadable); !missing.empty()) {
     Tell(err, missing);
     return FailureStatus;
   }
-  return Search(context, system, line, boolean ? &*boolean : nullptr, out, err);
+  const int status = s.YearQueue.Empty() ? NothingFound
+                                         : Search(context, system, line, boolean ? &*boolean : nullptr, out, err);
+  return status == FailureStatus ? status : TellUnreadable(unreadable, line, status, err);
 }
 
 }  // namespace
