@@ -72,7 +72,8 @@ void WholePass(benchmark::State& state, const BenchFolder& folder, Request reque
     const std::string name = "ZOK" + std::to_string(year);
     if (name != folder.IndexName()) std::filesystem::create_hard_link(folder.IndexName(), name);
     rig.io().KeepFromWriting(name);
-    years += (years.empty() ? "" : " ") + std::to_string(year);
+    if (!years.empty()) years += ' ';
+    years += std::to_string(year);
   }
   std::ofstream(std::string(ReportName)).flush();
   for (auto _ : state) {
