@@ -85,6 +85,8 @@ constexpr std::string_view Usage =
     "  zoksearch -q -s qrp -y 1995 && echo found\n"
     "  zoksearch -c -s antenna -y 1990-1995\n"
     "  zoksearch --bool -s 'dipole 40|80 -vertical'\n"
+    "  zoksearch --bool -s '\"trap dipole\" 40'\n"
+    "  zoksearch --bool -c -s '(qrp keyer)|paddle'\n"
     "\n"
     "ZOK_PRINTER names a device or file that takes the printer output instead\n"
     "of the print spooler lp. See zoksearch(1) and zokindex-check(1).\n";
