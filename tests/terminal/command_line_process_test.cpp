@@ -348,13 +348,18 @@ TEST_F(ThreadedProcess, ThreadsGiveWhatOneThreadGives) {
   const std::string index = (dir_.path() / "ZOK1990").string();
   const std::string report = (dir_.path() / "report").string();
   const std::string program = "exec \"$0\" \"$@\"";
+  // Limits and permissions bind only without root.
+  const std::string runAs = ::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "";
+  const std::string asUser = "exec " + runAs;
   // One process a user, as ulimit -u 1 gives it: no thread can be made.
-  // The limit binds only without root; the leak check of a sanitizer build
-  // would need a thread of its own at the end.
-  const std::string limited = std::string("exec ") +
-                              (::geteuid() == 0 ? "setpriv --reuid=65534 --regid=65534 --clear-groups " : "") +
-                              "env ASAN_OPTIONS=detect_leaks=0 prlimit --nproc=1 \"$0\" \"$@\"";
+  // The leak check of a sanitizer build would need a thread of its own at
+  // the end.
+  const std::string limited = asUser + "env ASAN_OPTIONS=detect_leaks=0 prlimit --nproc=1 \"$0\" \"$@\"";
   const std::string full = "zoksearch: write error: No space left on device\n";
+  // A year the user may not read, and may again afterwards.
+  const std::string year1993 = (dir_.path() / "ZOK1993").string();
+  const std::string unreadable =
+      "chmod 000 " + year1993 + "; " + runAs + "\"$0\" \"$@\"; s=$?; chmod 644 " + year1993 + "; exit $s";
   const Case cases[] = {
       {"a pipe", program, {"-t", "07"}, ""},
       {"a file", "\"$0\" \"$@\" > " + report + "; s=$?; cat " + report + "; exit $s",
@@ -367,6 +372,7 @@ TEST_F(ThreadedProcess, ThreadsGiveWhatOneThreadGives) {
       {"a reader that is gone", "\"$0\" \"$@\" | true", {"-t", "07"}, ""},
       {"a reader that is gone, SIGPIPE ignored", "trap '' PIPE; \"$0\" \"$@\" | true", {"--lines", "-t", "07"},
        "zoksearch: write error: Broken pipe\n"},
+      {"a year that does not open", unreadable, {"-t", "07"}, "zoksearch: ZOK1993: Permission denied\n"},
       {"no thread to be had", limited, {"-t", "07"}, ""},
       {"no thread to be had, the first find of each year", limited, {"-l", "-s", "hint"}, ""},
   };
