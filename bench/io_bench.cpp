@@ -15,18 +15,18 @@ void ReadAllLines(benchmark::State& state, const BenchFolder& folder) {
   for (auto _ : state) {
     io.BindChannel(index, folder.IndexName());
     io.OpenForReading(index);
-    io.CheckIO();
+    io.CheckIO(Step::ReportIndexOpened);
     for (;;) {
       const bool atEnd = io.AtEndOfFile(index);
-      io.CheckIO();
+      io.CheckIO(Step::TopicSearchEndTest);
       if (atEnd) break;
       io.ReadLine(index, line);
-      io.CheckIO();
+      io.CheckIO(Step::TopicSearchLineRead);
       ++lines;
     }
     benchmark::DoNotOptimize(line);
     io.CloseChannel(index);
-    io.CheckIO();
+    io.CheckIO(Step::ReportIndexClosed);
   }
   if (lines != folder.IndexLines() * state.iterations()) state.SkipWithError("line count differs");
   state.SetBytesProcessed(static_cast<std::int64_t>(folder.IndexBytes() * state.iterations()));

@@ -37,8 +37,8 @@ void SearchYear(Context& context, const Request& request) {
   Io& io = context.io;
   io.BindChannel(s.ReportFile, s.Destination);
   io.OpenForWriting(s.ReportFile);
-  io.CheckIO();
-  OpenIndex(context, s.CurrentIndexName);
+  io.CheckIO(Step::ReportOpened);
+  OpenIndex(context, s.CurrentIndexName, Step::ReportIndexOpened);
   if (request.kind == Kind::Topic) {
     TopicSearch(context);
   } else {
@@ -46,7 +46,7 @@ void SearchYear(Context& context, const Request& request) {
   }
   io.CloseChannel(s.IndexFile);
   io.CloseChannel(s.ReportFile);
-  io.CheckIO();
+  io.CheckIO(Step::ReportClosed);
 }
 
 void WholeSearch(benchmark::State& state, const BenchFolder& folder, Request request) {

@@ -212,7 +212,7 @@ TEST_F(ChannelTest, AppendingToAMissingFileStopsWithRunTimeError002) {
   io.BindChannel(s.ReportFile, "missing.txt");
   const ProgramStop stop = StopOf([&] {
     io.OpenForAppending(s.ReportFile);
-    io.CheckIO();
+    io.CheckIO(Step::ReportOpened);
   });
   EXPECT_EQ(stop.exitCode, 2);
   const std::optional<RunTimeErrorLine> line = ReadRunTimeErrorLine(stop.message);
@@ -225,11 +225,11 @@ TEST_F(ChannelTest, TheErrorLocationTellsTwoFailingStepsApart) {
   io.BindChannel(s.IndexFile, "missing.txt");
   const ProgramStop opening = StopOf([&] {
     io.OpenForReading(s.IndexFile);
-    io.CheckIO();
+    io.CheckIO(Step::MonitorIndexOpened);
   });
   const ProgramStop closing = StopOf([&] {
     io.CloseChannel(s.IndexFile);
-    io.CheckIO();
+    io.CheckIO(Step::MonitorIndexClosed);
   });
   const std::optional<RunTimeErrorLine> first = ReadRunTimeErrorLine(opening.message);
   const std::optional<RunTimeErrorLine> second = ReadRunTimeErrorLine(closing.message);
@@ -242,7 +242,7 @@ TEST_F(ChannelTest, TheErrorLocationTellsTwoFailingStepsApart) {
 }
 
 TEST_F(ChannelTest, CheckIOPassesWhenNothingIsPendingAndStopProgramHasNoMessage) {
-  EXPECT_NO_THROW(io.CheckIO());
+  EXPECT_NO_THROW(io.CheckIO(Step::ReportOpened));
   const ProgramStop stop = StopOf([&] { io.StopProgram(0); });
   EXPECT_EQ(stop.exitCode, 0);
   EXPECT_EQ(stop.message, "");
@@ -531,7 +531,7 @@ TEST_F(ChannelTest, ARunTimeErrorSaysWhatTheSystemSaid) {
   std::filesystem::create_directory(rig.folder.path() / "sub");
   const auto write = [](Io& io, TextChannel& c) {
     io.OpenForWriting(c);
-    io.CheckIO();
+    io.CheckIO(Step::ReportOpened);
     io.WriteText(c, "RESULT");
     io.EndLine(c);
     io.CloseChannel(c);  // a disk file passes its bytes on here
@@ -568,7 +568,7 @@ TEST_F(ChannelTest, ARunTimeErrorSaysWhatTheSystemSaid) {
     if (c.fault) rig.faults.Arm(*c.fault);
     const ProgramStop stop = StopOf([&] {
       c.step(io, s.ReportFile);
-      io.CheckIO();
+      io.CheckIO(Step::ReportClosed);
     });
     rig.faults.Disarm();
     EXPECT_EQ(stop.explanation, c.explanation) << c.name;
@@ -710,7 +710,7 @@ TEST(LettingGo, ClosesEveryFileAndWindowTheChannelsHold) {
   io.BindChannel(s.ReportFile, "REPORT.TXT");
   io.OpenForWriting(s.ReportFile);
   io.WriteText(s.ReportFile, line.View());
-  io.WriteLine(s.Printer, "HEADER");
+  io.WriteLine(s.Printer, "HEADER", Step::PrinterHeader);
   ASSERT_EQ(io.LastIOResult(), 0);
   ASSERT_EQ(disk.OpenDescriptors(), 3u);
   ASSERT_EQ(disk.MappedWindows(), 1u);

@@ -12,11 +12,11 @@ const std::string Lines[] = {"Searching for \"DIPOLE\"", "Searching in the index
 std::string PrintAll(StepRig& rig) {
   std::string bytes;
   for (const std::string& line : Lines) {
-    rig.io().WriteLine(rig.state().Printer, line);
+    rig.io().WriteLine(rig.state().Printer, line, Step::ResultOnPrinter);
     bytes += line + "\r\n";
   }
   rig.io().EndPrinterJob(rig.state().Printer);
-  rig.io().CheckIO();
+  rig.io().CheckIO(Step::PrinterJobEnded);
   return bytes;
 }
 

@@ -19,7 +19,7 @@ namespace {
 const std::string RawBytes("CODES \x1a\xff\x00\x07 END", 14);
 
 void PrintLines(StepRig& rig, const std::vector<std::string>& lines) {
-  for (const std::string& line : lines) rig.io().WriteLine(rig.state().Printer, line);
+  for (const std::string& line : lines) rig.io().WriteLine(rig.state().Printer, line, Step::ResultOnPrinter);
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -44,7 +44,7 @@ TEST(PrinterToAFile, JobsArriveWholeAndInOrder) {
   EXPECT_EQ(rig.folder.Read("printer.out"), Joined(first));
   PrintLines(rig, second);
   rig.io().EndPrinterJob(rig.state().Printer);
-  rig.io().CheckIO();
+  rig.io().CheckIO(Step::PrinterJobEnded);
   EXPECT_EQ(rig.folder.Read("printer.out"), Joined(first) + Joined(second));
   EXPECT_EQ(rig.faults.Calls(CallKind::TempFile), 0);
   EXPECT_TRUE(rig.spooler.jobs.empty());
@@ -57,7 +57,7 @@ TEST(PrinterToAFile, UnreachablePrinterFailsTheWriteStepWith160) {
   EXPECT_EQ(rig.io().PendingResult(), 0);
   rig.io().EndLine(printer);
   EXPECT_EQ(rig.io().PendingResult(), Code::WriteFault);
-  const ProgramStop stop = StopOf([&] { rig.io().CheckIO(); });
+  const ProgramStop stop = StopOf([&] { rig.io().CheckIO(Step::PrinterHeader); });
   EXPECT_TRUE(StoppedWithRunTimeError(stop, 160));
 }
 
@@ -72,7 +72,7 @@ TEST(PrinterToTheSpooler, OneJobPerPassHandedOverAtItsEnd) {
   rig.io().EndPrinterJob(rig.state().Printer);
   PrintLines(rig, big);  // larger than the channel's buffer
   rig.io().EndPrinterJob(rig.state().Printer);
-  rig.io().CheckIO();
+  rig.io().CheckIO(Step::PrinterJobEnded);
   EXPECT_EQ(rig.spooler.jobs, (std::vector<std::string>{Joined(first), Joined(big)}));
   EXPECT_EQ(rig.faults.Calls(CallKind::TempFile), 2);
 }

@@ -15,7 +15,7 @@ namespace {
 TEST(RunTimeErrorLine, ReadsTheCodeAndLocationOfWhatTheProgramWrites) {
   for (const unsigned code : {2u, 103u, 160u, 255u}) {
     SCOPED_TRACE(code);
-    const std::string written = RunTimeErrorMessage(static_cast<std::uint16_t>(code), {"src/a.cpp", 0xBEEF});
+    const std::string written = RunTimeErrorMessage(static_cast<std::uint16_t>(code), {0x0A0C, 0xBEEF});
     const std::optional<RunTimeErrorLine> line = ReadRunTimeErrorLine(written);
     ASSERT_TRUE(line) << written;
     EXPECT_EQ(line->code, static_cast<int>(code));

@@ -252,7 +252,7 @@ TEST(MonitorChannel, EightyCharactersThenEndLineLeaveOneEmptyRow) {
   EXPECT_EQ(rig.screen().CursorColumn(), 1);
   EXPECT_EQ(rig.screen().CursorRow(), 2);
   rig.io().EndLine(monitor);
-  rig.io().WriteLine(monitor, "NEXT");
+  rig.io().WriteLine(monitor, "NEXT", Step::ResultOnMonitor);
   EXPECT_EQ(RowText(rig.screen(), 1), full);
   EXPECT_EQ(RowText(rig.screen(), 2), "");
   EXPECT_EQ(RowText(rig.screen(), 3), "NEXT");
@@ -263,7 +263,7 @@ TEST(MonitorChannel, EightyCharactersThenEndLineLeaveOneEmptyRow) {
 TEST(MonitorChannel, BellWrittenToTheMonitorSoundsAndTakesNoCell) {
   testing::StepRig rig;
   rig.console().screen().ClearScreen();
-  rig.io().WriteLine(rig.state().Monitor, "A\aB");
+  rig.io().WriteLine(rig.state().Monitor, "A\aB", Step::ResultOnMonitor);
   EXPECT_EQ(rig.keys.Bells(), 1);
   EXPECT_EQ(RowText(rig.screen(), 1), "AB");
 }

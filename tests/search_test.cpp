@@ -269,7 +269,7 @@ TEST(Routing, EachSearchErasesTheIndicatorWithItsOwnBlanks) {
     routine.screen().MoveCursor(1, 25);
     routine.context.console.Write(std::string(79, 'X'));
     routine.screen().MoveCursor(1, 1);
-    OpenIndex(routine.context, "ZOK1990");
+    OpenIndex(routine.context, "ZOK1990", Step::MonitorIndexOpened);
     if (c.topic) {
       TopicSearch(routine.context);
     } else {
@@ -298,7 +298,7 @@ TEST(Routing, TheIndicatorIsHighAndLeavesTheIntensityLow) {
   EXPECT_EQ(screen.CursorRow(), 7);
   // The blanks are written in the intensity in force.
   screen.HighIntensity();
-  EraseSearching(routine.context, 11);
+  EraseSearching(routine.context, 11, Step::SearchingErasedAfterLines);
   for (int column = 50; column <= 60; ++column) {
     EXPECT_EQ(screen.At(column, 25).code, ' ');
     EXPECT_EQ(screen.At(column, 25).attribute, 15);

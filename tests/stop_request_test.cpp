@@ -40,7 +40,7 @@ TEST(StopRequest, ACallGivenUpForAStopEndsTheProgramAsCtrlBreak) {
          rig.io().OpenForWriting(rig.state().ReportFile);
          rig.faults.Arm({.kind = CallKind::Write, .nth = EveryCall, .error = EINTR});
        },
-       [](StepRig& rig) { rig.io().WriteLine(rig.state().ReportFile, "RESULT"); }},
+       [](StepRig& rig) { rig.io().WriteLine(rig.state().ReportFile, "RESULT", Step::ResultToReport); }},
       {"read",
        [](StepRig& rig) {
          rig.folder.Write("ZOK1990", "01 A DIPOLE\r\n");
@@ -60,7 +60,7 @@ TEST(StopRequest, ACallGivenUpForAStopEndsTheProgramAsCtrlBreak) {
        [](StepRig& rig) { rig.io().OpenForWriting(rig.state().ReportFile); }},
       {"spooler wait",
        [](StepRig& rig) {
-         rig.io().WriteLine(rig.state().Printer, "RESULT");
+         rig.io().WriteLine(rig.state().Printer, "RESULT", Step::ResultOnPrinter);
          rig.faults.Arm({.kind = CallKind::Spool, .nth = EveryCall, .error = EINTR});
        },
        [](StepRig& rig) { rig.io().EndPrinterJob(rig.state().Printer); }},
@@ -94,7 +94,8 @@ TEST(StopRequest, APipeWithoutReaderIsAWriteFailureOfItsChannel) {
       rig.io().OpenForWriting(channel);
     }
     rig.faults.Arm({.kind = CallKind::Write, .nth = EveryCall, .error = EPIPE});
-    const ProgramStop stop = StopOf([&] { rig.io().WriteLine(channel, "RESULT"); });
+    const Step result = c.printer ? Step::ResultOnPrinter : Step::ResultToReport;
+    const ProgramStop stop = StopOf([&] { rig.io().WriteLine(channel, "RESULT", result); });
     EXPECT_TRUE(StoppedWithRunTimeError(stop, c.code));
   }
 }

@@ -172,7 +172,7 @@ TEST(YearDialogue, ReusesTheSavedListWithoutAsking) {
   ProgramState& s = context.state;
   io.BindDevice(s.Keyboard, "CON", TargetKind::Keyboard);
   io.BindDevice(s.Monitor, "CON", TargetKind::Monitor);
-  io.WriteLine(s.Monitor, "left from before");
+  io.WriteLine(s.Monitor, "left from before", Step::MonitorAnnounced);
   StoreText(s.YearCatalogue, Catalogue);
   StoreText(s.SavedYears, "1995 1991");
   s.AskYears = false;

@@ -99,16 +99,16 @@ bool Io::WriteAll(const TextChannel& channel, const char* data, std::size_t size
   return true;
 }
 
-void Io::WriteLine(TextChannel& channel, std::string_view text, StepLocation where) {
+void Io::WriteLine(TextChannel& channel, std::string_view text, Step step) {
   WriteText(channel, text);
   EndLine(channel);
-  CheckIO(where);
+  CheckIO(step);
 }
 
-void Io::WritePrompt(TextChannel& channel, std::string_view text, StepLocation where) {
+void Io::WritePrompt(TextChannel& channel, std::string_view text, Step step) {
   WriteText(channel, text);
   EndWrite(channel);
-  CheckIO(where);
+  CheckIO(step);
 }
 
 }  // namespace zok

@@ -13,23 +13,13 @@
 #include "channel/dos_path.h"
 #include "channel/io_result.h"
 #include "channel/kept_files.h"
+#include "channel/steps.h"
 #include "channel/text_channel.h"
 #include "console/console.h"
 #include "system/system.h"
 #include "text/bounded_text.h"
 
 namespace zok {
-
-// Where in the program a step was checked: it tells failed steps apart in
-// the run-time error message. Taken at the call site, as a default argument.
-struct StepLocation {
-  const char* file;
-  unsigned line;
-  static constexpr StepLocation Here(const char* file = __builtin_FILE(),
-                                     unsigned line = __builtin_LINE()) {
-    return {file, line};
-  }
-};
 
 // Where a file written on a channel ended at a moment, so that a stop can
 // take back what was written after it; none for a device.
@@ -108,10 +98,8 @@ class Io {
   void EndWrite(TextChannel& channel);
   // A whole write step followed by its check: the text and a line end, or
   // the text alone before an answer typed on the same line.
-  void WriteLine(TextChannel& channel, std::string_view text,
-                 StepLocation where = StepLocation::Here());
-  void WritePrompt(TextChannel& channel, std::string_view text,
-                   StepLocation where = StepLocation::Here());
+  void WriteLine(TextChannel& channel, std::string_view text, Step step);
+  void WritePrompt(TextChannel& channel, std::string_view text, Step step);
 
   // The printer (printer.cpp): hands what it received since the last job to
   // the printer.
@@ -130,9 +118,10 @@ class Io {
   // Records a failure of a step on the channel that no system call's error
   // number is behind, and the file it names.
   void Fail(const TextChannel& channel, std::uint16_t code);
-  void CheckIO(StepLocation where = StepLocation::Here());
+  // Stops with the run-time error of a pending failure, at the step's location.
+  void CheckIO(Step step);
   [[noreturn]] void StopProgram(int exitCode);
-  [[noreturn]] void RunTimeError(std::uint16_t code, StepLocation where);
+  [[noreturn]] void RunTimeError(std::uint16_t code, Step step);
   // After a stop, where the process goes on (a test, a fuzz input): lets go
   // of every descriptor and window that the channels hold, passing nothing
   // on and taking nothing back, and leaves those channels closed.
@@ -186,7 +175,7 @@ class Io {
   int streamError_ = 0;
 };
 
-// The run-time error line for a code and a step's location.
+// The run-time error line for a code and a location.
 std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where);
 
 }  // namespace zok

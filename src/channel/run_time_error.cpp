@@ -7,18 +7,6 @@
 #include "console/program_stop.h"
 
 namespace zok {
-namespace {
-
-// A 16-bit number that tells source files apart in the error location.
-unsigned FileNumber(const char* path) {
-  const char* name = std::strrchr(path, '/');
-  unsigned hash = 0;
-  for (const char* c = name != nullptr ? name + 1 : path; *c != 0; ++c)
-    hash = (hash * 31 + static_cast<unsigned char>(*c)) & 0xFFFF;
-  return hash;
-}
-
-}  // namespace
 
 void Io::Fail(const TextChannel& channel, std::uint16_t code) {
   pending_ = code;
@@ -56,8 +44,8 @@ std::string Io::ReadFailure() const {
   return readFailed_ ? failedFile_ + ": " + std::strerror(error_) : std::string();
 }
 
-void Io::CheckIO(StepLocation where) {
-  if (pending_ != 0) RunTimeError(pending_, where);
+void Io::CheckIO(Step step) {
+  if (pending_ != 0) RunTimeError(pending_, step);
 }
 
 void Io::StopProgram(int exitCode) { throw ProgramStop{exitCode, {}}; }
@@ -78,16 +66,16 @@ void Io::LetGoOfFiles() {
   holding_.clear();
 }
 
-void Io::RunTimeError(std::uint16_t code, StepLocation where) {
+void Io::RunTimeError(std::uint16_t code, Step step) {
   std::string explanation = RunTimeErrorExplanation(code, error_, failedFile_);
   if (!remedy_.empty()) explanation += "; " + std::string(remedy_);
-  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, where), std::move(explanation)};
+  throw ProgramStop{code & 0xFF, RunTimeErrorMessage(code, LocationOf(step)), std::move(explanation)};
 }
 
 std::string RunTimeErrorMessage(std::uint16_t code, StepLocation where) {
   char text[48];
   std::snprintf(text, sizeof text, "Runtime error %03u at %04X:%04X.\r\n", static_cast<unsigned>(code),
-                FileNumber(where.file), where.line & 0xFFFF);
+                static_cast<unsigned>(where.segment), static_cast<unsigned>(where.offset));
   return text;
 }
 

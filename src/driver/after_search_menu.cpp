@@ -25,7 +25,8 @@ void SameMode(Context& context) {
   const bool topicPass = TopicPass(s);
   s.RepeatTopic = topicPass;
   context.io.WriteLine(s.Monitor, topicPass ? "Change Topic or Change Year(s) ? Press T or Y "
-                                            : "New String or New Year(s) ?  Press S or Y ");
+                                            : "New String or New Year(s) ?  Press S or Y ",
+                       Step::SameModeQuestion);
   const char key = ReadAnswer(context, topicPass ? TopicOrYears : StringOrYears);
   s.KindChosen = true;
   if (key == 'Y' || key == 'y') {
@@ -54,9 +55,9 @@ void AfterSearchMenu(Context& context) {
   for (std::string_view line : {"FOR                         PRESS", "**************************  *****",
                                 "Another Search Same Mode      A", "New Search Mode               N",
                                 "Exit to DOS                   E"})
-    context.io.WriteLine(s.Monitor, line);
+    context.io.WriteLine(s.Monitor, line, Step::AfterSearchMenuLine);
   const char key = ReadAnswer(context, MenuKeys);
-  context.io.WriteLine(s.Monitor, "");
+  context.io.WriteLine(s.Monitor, "", Step::AfterSearchMenuAnswered);
   context.console.screen().ClearScreen();
   if (key == 'A' || key == 'a') {
     SameMode(context);

@@ -35,7 +35,7 @@ void BuildCatalogue(Context& context) {
       s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
       s.IndexBytes[static_cast<std::size_t>(year - 1977)] = s.IndexFile.fileSize;
       io.CloseChannel(s.IndexFile);
-      io.CheckIO();
+      io.CheckIO(Step::CatalogueIndexClosed);
     }
   }
   s.YearCatalogue = SubText(s.YearCatalogue, 1, static_cast<std::int16_t>(s.YearCatalogue.Length() - 1));
@@ -48,7 +48,7 @@ void StopWithoutIndexes(Context& context) {
                                 "drive. Load the appropriate ZOK Index files ",
                                 "on the default drive, or change the default drive",
                                 "to a drive containing the ZOK Index files, and", "start over."})
-    context.io.WriteLine(monitor, line);
+    context.io.WriteLine(monitor, line, Step::NoIndexFilesLine);
   // The screen speaks of drives; once the terminal is back, standard error
   // says where the program looked and where else to look.
   throw ProgramStop{0, {}, NoIndexFilesLine(CurrentFolder(), "start zoksearch -C DIR to look in another folder")};
@@ -56,10 +56,12 @@ void StopWithoutIndexes(Context& context) {
 
 void ListAvailableYears(Context& context) {
   ProgramState& s = context.state;
-  context.io.WriteLine(s.Monitor, "The index files that are available on this disk are from:");
+  context.io.WriteLine(s.Monitor, "The index files that are available on this disk are from:",
+                       Step::AvailableYearsHeading);
   for (int k = 1; k <= YearCount(s.YearCatalogue); ++k)
-    context.io.WriteLine(s.Monitor, JoinText("          ZOK for ", CatalogueYear(s.YearCatalogue, k)));
-  context.io.WriteLine(s.Monitor, "Press any key to continue:");
+    context.io.WriteLine(s.Monitor, JoinText("          ZOK for ", CatalogueYear(s.YearCatalogue, k)),
+                         Step::AvailableYearLine);
+  context.io.WriteLine(s.Monitor, "Press any key to continue:", Step::AvailableYearsPrompt);
   context.console.ReadKeystroke();
 }
 

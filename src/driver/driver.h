@@ -30,8 +30,9 @@ std::string FirstFolderThere(std::initializer_list<std::string_view> folders);
 
 // Searches every year of YearQueue for the query, on the selected channels.
 void SearchPass(Context& context);
-// Binds IndexFile to the name and opens it; a failure stops the program.
-void OpenIndex(Context& context, std::string_view name);
+// Binds IndexFile to the name and opens it; a failure stops the program at
+// the step.
+void OpenIndex(Context& context, std::string_view name, Step step);
 // Asks what to do next and sets the flags the next pass reads.
 void AfterSearchMenu(Context& context);
 

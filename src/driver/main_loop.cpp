@@ -19,12 +19,13 @@ void AnnounceDestination(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
   if (MonitorSelected(s))
-    io.WriteLine(s.Monitor, "The output will be directed to the monitor screen.");
+    io.WriteLine(s.Monitor, "The output will be directed to the monitor screen.", Step::MonitorAnnounced);
   if (PrinterSelected(s))
-    io.WriteLine(s.Monitor, "The output will be directed to the printer.");
+    io.WriteLine(s.Monitor, "The output will be directed to the printer.", Step::PrinterAnnounced);
   if (s.ToFile) {
-    io.WriteLine(s.Monitor, JoinText("The output will be directed to a file named ", s.Destination));
-    TouchReportFile(context, s.AppendReport);
+    io.WriteLine(s.Monitor, JoinText("The output will be directed to a file named ", s.Destination),
+                 Step::ReportAnnounced);
+    TouchReportFile(context, s.AppendReport, Step::AnnouncedReportOpened, Step::AnnouncedReportClosed);
   }
 }
 

@@ -19,22 +19,22 @@ void ShowTitle(Context& context) {
   Io& io = context.io;
   TextChannel& monitor = context.state.Monitor;
   context.console.screen().ClearScreen();
-  io.WriteLine(monitor, Stars);
+  io.WriteLine(monitor, Stars, Step::TitleTopStars);
   for (int row = 2; row <= 20; ++row) {
     if (row == 5) {
       io.WriteText(monitor, "*               ZOK SEARCH ");
       io.WriteText(monitor, TitleVersion, VersionWidth);
       io.WriteText(monitor, "                                         *");
       io.EndLine(monitor);
-      io.CheckIO();
+      io.CheckIO(Step::TitleVersionRow);
     } else {
-      io.WriteLine(monitor, row == 7 ? DescriptionRow : BlankRow);
+      io.WriteLine(monitor, row == 7 ? DescriptionRow : BlankRow, Step::TitleFrameRow);
     }
   }
-  io.WriteLine(monitor, Stars);
-  io.WriteLine(monitor, "");
-  io.WriteLine(monitor, "");
-  io.WritePrompt(monitor, "Press Any Key to Continue:");
+  io.WriteLine(monitor, Stars, Step::TitleBottomStars);
+  io.WriteLine(monitor, "", Step::TitleFirstBlankLine);
+  io.WriteLine(monitor, "", Step::TitleSecondBlankLine);
+  io.WritePrompt(monitor, "Press Any Key to Continue:", Step::TitlePrompt);
   context.state.LastKey = context.console.ReadKeystroke();
   context.console.screen().ClearScreen();
 }

@@ -2,7 +2,7 @@
 
 namespace zok {
 
-void WriteHighlighted(Context& context, std::initializer_list<Piece> pieces) {
+void WriteHighlighted(Context& context, std::initializer_list<Piece> pieces, Step step) {
   Screen& screen = context.console.screen();
   TextChannel& monitor = context.state.Monitor;
   bool wasHigh = false;
@@ -16,7 +16,7 @@ void WriteHighlighted(Context& context, std::initializer_list<Piece> pieces) {
     context.io.WriteText(monitor, piece.text);
   }
   context.io.EndLine(monitor);
-  context.io.CheckIO();
+  context.io.CheckIO(step);
 }
 
 }  // namespace zok

@@ -14,6 +14,6 @@ struct Piece {
   bool high;
 };
 
-void WriteHighlighted(Context& context, std::initializer_list<Piece> pieces);
+void WriteHighlighted(Context& context, std::initializer_list<Piece> pieces, Step step);
 
 }  // namespace zok

@@ -14,9 +14,9 @@ namespace zok {
 // report file can be created.
 void ChooseDestination(Context& context);
 // Creates or empties the report file (or opens it for appending), and closes
-// it. A failed opening stops with the caller's location: the creation test
+// it. The opening and the closing are the caller's steps: the creation test
 // and the announcement are told apart.
-void TouchReportFile(Context& context, bool append, StepLocation where = StepLocation::Here());
+void TouchReportFile(Context& context, bool append, Step opened, Step closed);
 // Asks for the search kind unless it is settled, then the topic or the string.
 void ChooseQuery(Context& context);
 // Reuses the saved years or asks for them until every one is available.

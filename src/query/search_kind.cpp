@@ -17,7 +17,8 @@ void AskSearchKind(Context& context) {
     WriteHighlighted(context, {{"Do you want Searchstring or Topic search ? Press ", false},
                                {"S ", true},
                                {"or ", false},
-                               {"T", true}});
+                               {"T", true}},
+                     Step::SearchKindQuestion);
     context.console.screen().LowIntensity();
     s.LastKey = context.console.ReadKeystroke();
     if (InCharSet(s.LastKey, Answers)) s.KindChosen = true;
@@ -29,11 +30,11 @@ void AskSearchKind(Context& context) {
 
 void ReadSearchString(Context& context) {
   ProgramState& s = context.state;
-  context.io.WriteLine(s.Monitor, "Type the word or string for which you wish to search.");
-  context.io.WritePrompt(s.Monitor, "Search String: ");
+  context.io.WriteLine(s.Monitor, "Type the word or string for which you wish to search.", Step::SearchStringRequest);
+  context.io.WritePrompt(s.Monitor, "Search String: ", Step::SearchStringPrompt);
   do {
     context.io.ReadLine(s.Keyboard, s.Query);
-    context.io.CheckIO();
+    context.io.CheckIO(Step::SearchStringRead);
   } while (s.Query.Empty());
   UpperText(s.Query);
 }

@@ -23,19 +23,23 @@ void WritePage(Context& context, bool first) {
   Io& io = context.io;
   TextChannel& monitor = context.state.Monitor;
   context.console.screen().ClearScreen();
-  io.WriteLine(monitor, Heading);
+  io.WriteLine(monitor, Heading, first ? Step::FirstTopicPageHeading : Step::SecondTopicPageHeading);
   if (first) {
     for (int k = 1; k <= 21; ++k)
       io.WriteLine(monitor,
-                   TwoColumns(TopicEntry(k, TopicMenuText(k)), TopicEntry(k + 21, TopicMenuText(k + 21)), 39));
+                   TwoColumns(TopicEntry(k, TopicMenuText(k)), TopicEntry(k + 21, TopicMenuText(k + 21)), 39),
+                   Step::FirstTopicPageRow);
   } else {
     for (int k = 43; k <= 49; ++k)
-      io.WriteLine(monitor, TwoColumns(TopicEntry(k, TopicMenuText(k)), TopicEntry(k + 21, "Not Used"), 38));
-    for (int k = 50; k <= TopicCount; ++k) io.WriteLine(monitor, TopicEntry(k, TopicMenuText(k)));
+      io.WriteLine(monitor, TwoColumns(TopicEntry(k, TopicMenuText(k)), TopicEntry(k + 21, "Not Used"), 38),
+                   Step::SecondTopicPageTwoColumnRow);
+    for (int k = 50; k <= TopicCount; ++k)
+      io.WriteLine(monitor, TopicEntry(k, TopicMenuText(k)), Step::SecondTopicPageOneColumnRow);
   }
-  io.WriteLine(monitor, "");
-  io.WriteLine(monitor, first ? " Press ENTER to go to Next Page or -" : " Press ENTER to return to Previous Page or -");
-  io.WritePrompt(monitor, Prompt);
+  io.WriteLine(monitor, "", first ? Step::FirstTopicPageBlankLine : Step::SecondTopicPageBlankLine);
+  io.WriteLine(monitor, first ? " Press ENTER to go to Next Page or -" : " Press ENTER to return to Previous Page or -",
+               first ? Step::FirstTopicPageHint : Step::SecondTopicPageHint);
+  io.WritePrompt(monitor, Prompt, first ? Step::FirstTopicPagePrompt : Step::SecondTopicPagePrompt);
 }
 
 // The topic number of an identifier: its low 16 bits.
@@ -44,9 +48,9 @@ IntConversion TopicNumber(const Text6& code) {
   return {static_cast<std::int16_t>(converted.value), converted.errorPosition};
 }
 
-IntConversion ReadTopicCode(Context& context) {
+IntConversion ReadTopicCode(Context& context, Step step) {
   context.io.ReadLine(context.state.Keyboard, context.state.TopicCode);
-  context.io.CheckIO();
+  context.io.CheckIO(step);
   return TopicNumber(context.state.TopicCode);
 }
 
@@ -56,13 +60,14 @@ void ChooseTopic(Context& context) {
   ProgramState& s = context.state;
   for (;;) {
     WritePage(context, true);
-    if (ReadTopicCode(context).value == 0) {
+    if (ReadTopicCode(context, Step::FirstTopicPageRead).value == 0) {
       WritePage(context, false);
-      ReadTopicCode(context);
+      ReadTopicCode(context, Step::SecondTopicPageRead);
     }
     const TopicVerdict verdict = TakeTopicCode(s);
     if (verdict == TopicVerdict::Accepted) return;
-    if (verdict == TopicVerdict::NotTwoDigits) context.io.WritePrompt(s.Monitor, " Must Be Two Digits: ");
+    if (verdict == TopicVerdict::NotTwoDigits)
+      context.io.WritePrompt(s.Monitor, " Must Be Two Digits: ", Step::TopicMustBeTwoDigits);
   }
 }
 

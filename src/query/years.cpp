@@ -7,9 +7,10 @@ namespace {
 void AskForYears(Context& context) {
   ProgramState& s = context.state;
   Io& io = context.io;
-  io.WriteLine(s.Monitor, "Enter the years you wish to search, or ALL, or press RETURN for ALL the years.");
-  io.WriteLine(s.Monitor, "Separate the years by a space or comma, ");
-  io.WriteLine(s.Monitor, "Example:");
+  io.WriteLine(s.Monitor, "Enter the years you wish to search, or ALL, or press RETURN for ALL the years.",
+               Step::YearsRequest);
+  io.WriteLine(s.Monitor, "Separate the years by a space or comma, ", Step::YearsSeparators);
+  io.WriteLine(s.Monitor, "Example:", Step::YearsExample);
   io.WriteText(s.Monitor, "         ");
   const int count = YearCount(s.YearCatalogue);
   for (int i = 1; i <= count; ++i) {
@@ -17,10 +18,10 @@ void AskForYears(Context& context) {
     if (i < count) io.WriteChar(s.Monitor, ',');
   }
   io.EndLine(s.Monitor);
-  io.CheckIO();
-  io.WritePrompt(s.Monitor, "Enter years or press RETURN for ALL : ");
+  io.CheckIO(Step::YearsExampleList);
+  io.WritePrompt(s.Monitor, "Enter years or press RETURN for ALL : ", Step::YearsPrompt);
   io.ReadLine(s.Keyboard, s.YearQueue);
-  io.CheckIO();
+  io.CheckIO(Step::YearsRead);
 }
 
 bool Available(const Text255& catalogue, const Text255& piece) {
@@ -34,9 +35,10 @@ bool Available(const Text255& catalogue, const Text255& piece) {
 void RejectYears(Context& context) {
   ProgramState& s = context.state;
   context.console.screen().ClearScreen();
-  context.io.WriteLine(s.Monitor, "YOU HAVE ENTERED A YEAR WHICH IS NOT AVAILABLE IN THIS PROGRAM VERSION.");
-  context.io.WriteLine(s.Monitor, "");
-  context.io.WriteLine(s.Monitor, JoinText("Available years are:", s.YearCatalogue));
+  context.io.WriteLine(s.Monitor, "YOU HAVE ENTERED A YEAR WHICH IS NOT AVAILABLE IN THIS PROGRAM VERSION.",
+                       Step::UnavailableYearWarning);
+  context.io.WriteLine(s.Monitor, "", Step::UnavailableYearBlankLine);
+  context.io.WriteLine(s.Monitor, JoinText("Available years are:", s.YearCatalogue), Step::UnavailableYearCatalogue);
   s.YearQueue.Clear();
 }
 

@@ -11,25 +11,35 @@ constexpr int PauseRow = 20;
 
 void PausePage(Context& context, std::string_view pauseMessage) {
   FlushKeyboard(context);
-  context.io.WriteLine(context.state.Monitor, pauseMessage);
+  context.io.WriteLine(context.state.Monitor, pauseMessage, Step::PagePause);
   context.console.ReadKeystroke();
   context.console.screen().ClearScreen();
 }
 
-// Writes one line to every selected channel; the monitor pauses when full.
+// The steps of one line on each channel.
+struct ChannelSteps {
+  Step printer;
+  Step monitor;
+  Step report;
+};
+
+constexpr ChannelSteps ResultSteps{Step::ResultOnPrinter, Step::ResultOnMonitor, Step::ResultToReport};
+constexpr ChannelSteps NotFoundSteps{Step::NotFoundOnPrinter, Step::NotFoundOnMonitor, Step::NotFoundToReport};
+
+// Writes one line to every selected channel, each at its step.
 template <typename WriteTo>
-void ToSelectedChannels(Context& context, WriteTo write) {
+void ToSelectedChannels(Context& context, const ChannelSteps& steps, WriteTo write) {
   ProgramState& s = context.state;
-  if (PrinterSelected(s)) write(s.Printer);
-  if (MonitorSelected(s)) write(s.Monitor);
-  if (s.ToFile) write(s.ReportFile);
+  if (PrinterSelected(s)) write(s.Printer, steps.printer);
+  if (MonitorSelected(s)) write(s.Monitor, steps.monitor);
+  if (s.ToFile) write(s.ReportFile, steps.report);
 }
 
 }  // namespace
 
 void ReportLine(Context& context, std::string_view text, std::string_view pauseMessage) {
-  ToSelectedChannels(context, [&](TextChannel& channel) {
-    context.io.WriteLine(channel, text);
+  ToSelectedChannels(context, ResultSteps, [&](TextChannel& channel, Step step) {
+    context.io.WriteLine(channel, text, step);
     if (&channel == &context.state.Monitor && context.console.screen().CursorRow() >= PauseRow)
       PausePage(context, pauseMessage);
   });
@@ -38,18 +48,19 @@ void ReportLine(Context& context, std::string_view text, std::string_view pauseM
 void ReportNotFound(Context& context) {
   const ProgramState& s = context.state;
   const Text255 line = JoinText(JoinText(s.Query, " not found in "), IndexYear(s));
-  ToSelectedChannels(context, [&](TextChannel& channel) { context.io.WriteLine(channel, line); });
+  ToSelectedChannels(context, NotFoundSteps,
+                     [&](TextChannel& channel, Step step) { context.io.WriteLine(channel, line, step); });
 }
 
 namespace {
 
 // Writes the indicator's text at its place, the cursor kept.
-void WriteIndicator(Context& context, std::string_view text) {
+void WriteIndicator(Context& context, std::string_view text, Step step) {
   Screen& screen = context.console.screen();
   const int column = screen.CursorColumn();
   const int row = screen.CursorRow();
   screen.MoveCursor(IndicatorColumn, IndicatorRow);
-  context.io.WritePrompt(context.state.Monitor, text);
+  context.io.WritePrompt(context.state.Monitor, text, step);
   screen.MoveCursor(column, row);
 }
 
@@ -58,12 +69,12 @@ void WriteIndicator(Context& context, std::string_view text) {
 void ShowSearching(Context& context) {
   Screen& screen = context.console.screen();
   screen.HighIntensity();
-  WriteIndicator(context, "SEARCHING");
+  WriteIndicator(context, "SEARCHING", Step::SearchingShown);
   screen.LowIntensity();
 }
 
-void EraseSearching(Context& context, int blanks) {
-  WriteIndicator(context, std::string_view("           ", static_cast<std::size_t>(blanks)));
+void EraseSearching(Context& context, int blanks, Step step) {
+  WriteIndicator(context, std::string_view("           ", static_cast<std::size_t>(blanks)), step);
 }
 
 }  // namespace zok

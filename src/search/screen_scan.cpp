@@ -21,7 +21,7 @@ class ScreenSink final : public ScanSink {
   void NextLines() override { ShowSearching(context_); }
   // The topic search erases the indicator once, at its end.
   void LinesDone() override {
-    if (!topic_) EraseSearching(context_, 11);
+    if (!topic_) EraseSearching(context_, 11, Step::SearchingErasedAfterLines);
   }
   bool Found(const Find& find) override {
     ReportLine(context_, find.reference, topic_ ? "Press any Key to Continue" : "Press any key to continue: ");
@@ -30,7 +30,7 @@ class ScreenSink final : public ScanSink {
   void FoundAgain(const Find&) override {}
   void Limit() override { ShowLimit(context_); }
   void End(bool anySelected) override {
-    if (topic_) EraseSearching(context_, 10);
+    if (topic_) EraseSearching(context_, 10, Step::SearchingErasedAtEnd);
     if (!anySelected) ReportNotFound(context_);
   }
   void ReadFailed(ReadStep step, int error) override {

@@ -11,8 +11,8 @@ namespace zok {
 
 // Where the steps of one search are checked: the end test and a line's read.
 struct ScanSteps {
-  StepLocation endTest;
-  StepLocation line;
+  Step endTest;
+  Step line;
 };
 
 // Scans IndexFile for the query on the screens; gives how the scan ended.

@@ -19,8 +19,8 @@ std::array<Text255, 3> LimitMessage(std::string_view year);
 // The line that says that the query was not found in the year.
 void ReportNotFound(Context& context);
 // The SEARCHING indicator at the bottom of the screen, and its erasure with
-// that many blanks; the cursor stays where it was.
+// that many blanks at the step; the cursor stays where it was.
 void ShowSearching(Context& context);
-void EraseSearching(Context& context, int blanks);
+void EraseSearching(Context& context, int blanks, Step step);
 
 }  // namespace zok

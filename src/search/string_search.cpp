@@ -18,15 +18,14 @@ void ShowLimit(Context& context) {
   int row = 8;
   for (const Text255& line : LimitMessage(IndexYear(context.state))) {
     screen.MoveCursor(12, row++);
-    context.io.WriteLine(context.state.Monitor, line);
+    context.io.WriteLine(context.state.Monitor, line, Step::LimitMessageLine);
   }
 }
 
 void StringSearch(Context& context) {
   ProgramState& s = context.state;
   s.HitCount = ScanOnScreens(context, {ScanQuery::Kind::String, s.Query},
-                             {StepLocation::Here(),    // the end test
-                              StepLocation::Here()})   // a line read
+                             {Step::StringSearchEndTest, Step::StringSearchLineRead})
                    .hits;
 }
 

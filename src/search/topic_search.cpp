@@ -5,8 +5,7 @@ namespace zok {
 
 void TopicSearch(Context& context) {
   ScanOnScreens(context, {ScanQuery::Kind::Topic, context.state.TopicCode},
-                {StepLocation::Here(),    // the end test
-                 StepLocation::Here()});  // a line read
+                {Step::TopicSearchEndTest, Step::TopicSearchLineRead});
 }
 
 }  // namespace zok
