@@ -2,6 +2,10 @@
 
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <cpuid.h>
+#endif
+
 #include "scan/look_ahead_lanes.h"
 
 namespace zok {
@@ -11,10 +15,18 @@ using scan::CtrlZ;
 using scan::NotFound;
 
 #if defined(__x86_64__)
+// AVX2 where the processor has it and the system saves its registers: asked
+// of the processor itself at the first scan, not through the compiler's
+// survey of every feature, which runs before main whether a scan comes or
+// not and costs a twentieth of a short search's start in a virtual machine.
 bool HasAvx2() {
   static const bool has = [] {
-    __builtin_cpu_init();
-    return __builtin_cpu_supports("avx2") != 0;
+    unsigned a = 0, b = 0, c = 0, d = 0;
+    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+    unsigned saved = 0, high = 0;
+    __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
+    if ((saved & 6) != 6) return false;  // the XMM and YMM registers
+    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
   }();
   return has;
 }
