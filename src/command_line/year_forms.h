@@ -30,7 +30,8 @@ struct FormStyle {
   bool color = false;
 };
 
-// Where a year's bytes go as they are made, in pieces.
+// Where a year's bytes go as they are made, in pieces; called on the thread
+// that searches the year.
 class YearBytes {
  public:
   virtual ~YearBytes() = default;

@@ -29,7 +29,7 @@ unsigned ThreadsForYears(const std::vector<std::uint64_t>& yearBytes, unsigned p
 unsigned Processors();
 
 // Takes the years' bytes and outcomes, year by year in order, on the
-// calling thread.
+// calling thread alone.
 class YearWriter {
  public:
   virtual ~YearWriter() = default;
@@ -40,7 +40,9 @@ class YearWriter {
   virtual bool Over(int year, const YearOutcome& outcome) = 0;
 };
 
-// What every year of a search shares.
+// What every year of a search shares, and so every searching thread: the
+// system must take calls from several threads at once (the host's does), the
+// style is only read.
 struct YearsSearch {
   System& system;
   const FormStyle& style;
