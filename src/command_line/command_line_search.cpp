@@ -93,13 +93,14 @@ struct Unreadable {
   int error;
 };
 
-// The index files the catalogue left out that are there but cannot be read:
-// a search tells them as grep tells a file it cannot read, where the
-// screens leave them out as if missing.
+// The index files the catalogue found there but not opening that are plain
+// files the system refuses to read: a search tells them as grep tells a file
+// it cannot read, where the screens leave them out as if missing. Only those
+// years are looked at again, for what the system says.
 std::vector<Unreadable> UnreadableYears(System& system, const ProgramState& s) {
   std::vector<Unreadable> unreadable;
   for (int year = FirstIndexYear; year <= LastIndexYear; ++year) {
-    if (s.YearCatalogue.View().find(std::to_string(year)) != std::string_view::npos) continue;
+    if (!s.IndexRefused[static_cast<std::size_t>(year - FirstIndexYear)]) continue;
     const std::string path = HostPath(system, "ZOK" + std::to_string(year), NameForm::Bytes, LookUp::PlainFile);
     struct stat info;
     if (system.PathStatus(path.c_str(), info) != 0 || !S_ISREG(info.st_mode)) continue;

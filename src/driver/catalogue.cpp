@@ -31,6 +31,8 @@ void BuildCatalogue(Context& context) {
     // No report ever goes into an index file: one that does not open now,
     // or one that is not there yet but may come at any time.
     io.KeepFromWriting(name);
+    s.IndexRefused[static_cast<std::size_t>(year - 1977)] =
+        result != 0 && result != Code::FileNotFound && result != Code::PathNotFound;
     if (result == 0) {
       s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
       s.IndexBytes[static_cast<std::size_t>(year - 1977)] = s.IndexFile.fileSize;

@@ -34,6 +34,9 @@ struct ProgramState {
   // The size of each year's index file, 1977 first, when the catalogue was
   // made: whether a command-line search is worth spreading over cores.
   std::array<std::uint64_t, 24> IndexBytes{};
+  // Whether a year's index file was there but did not open when the
+  // catalogue was made: a command-line search names such a year.
+  std::array<bool, 24> IndexRefused{};
 
   TextChannel Monitor;
   TextChannel Keyboard;
