@@ -73,7 +73,6 @@ class ReportForm final : public FormSink {
 class LinesForm final : public FormSink {
  public:
   using FormSink::FormSink;
-  void Finish(bool) override {}
 
  private:
   bool Take(const Find& find) override {
@@ -127,7 +126,6 @@ class FilesForm final : public FormSink {
 class QuietForm final : public FormSink {
  public:
   using FormSink::FormSink;
-  void Finish(bool) override {}
 
  private:
   bool Take(const Find&) override { return false; }
@@ -137,7 +135,6 @@ class QuietForm final : public FormSink {
 class JsonForm final : public FormSink {
  public:
   using FormSink::FormSink;
-  void Finish(bool) override {}
 
  private:
   bool Take(const Find& find) override {

@@ -52,8 +52,8 @@ class FormSink : public ScanSink {
   virtual void Begin() {}
   virtual void Opened(std::string_view /*path*/) {}
   // The year was searched to its end, or to the limit (not completed), or
-  // to a find that settles it.
-  virtual void Finish(bool completed) = 0;
+  // to a find that settles it; most forms write nothing then.
+  virtual void Finish(bool /*completed*/) {}
   // Hands on what is held; false when the bytes were not wanted.
   bool Flush();
 
