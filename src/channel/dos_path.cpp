@@ -155,6 +155,19 @@ std::string PlainFileFound(System& system, std::string_view dosName, NameForm fo
   return S_ISREG(found.st_mode) ? path : std::string();
 }
 
+bool InCurrentDirectory(std::string_view dosName) {
+  return !dosName.empty() && dosName != "." && dosName != ".." &&
+         dosName.find_first_of("\\/:") == std::string_view::npos;
+}
+
+std::string CaseKey(std::string_view dosName, NameForm form) { return CaseKey(HostForm(dosName, form)); }
+
+std::string CaseKey(std::string_view entry) {
+  std::string key(entry);
+  std::transform(key.begin(), key.end(), key.begin(), AsciiLower);
+  return key;
+}
+
 std::string LinkTarget(System& system, std::string hostPath) {
   // As many links as the host follows; past them the open fails as there.
   constexpr int MostLinks = 40;

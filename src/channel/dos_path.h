@@ -38,6 +38,15 @@ std::string PlainFileFound(System& system, std::string_view dosName, NameForm fo
 std::string EntryFor(System& system, const std::string& directory, const std::string& name, LookUp lookUp,
                      struct stat& found);
 
+// Whether the DOS name is one name of the current directory, with no drive
+// or directory before it.
+bool InCurrentDirectory(std::string_view dosName);
+// What a DOS name of the current directory and every entry a look-up of it
+// may find (the same but for letter case) have in common; CaseKey of an
+// entry's name gives it for the entry.
+std::string CaseKey(std::string_view dosName, NameForm form);
+std::string CaseKey(std::string_view entry);
+
 // The file a host path names for writing or deleting: a symbolic link leads
 // to its target, links after links, so that the target is written or
 // removed and the link stays; a dangling link gives where its file would be

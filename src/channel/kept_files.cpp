@@ -54,9 +54,33 @@ class ListedOnce final : public ForwardingSystem {
 
 KeptFiles::KeptFiles(System& system, NameForm nameForm) : system_(system), nameForm_(nameForm) {}
 
-void KeptFiles::Keep(std::string_view name) { names_.emplace_back(name); }
+void KeptFiles::Keep(std::string_view name) {
+  names_.emplace_back(name);
+  std::string key = CaseKey(name, nameForm_);
+  keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key), std::move(key));
+  vouched_ = false;
+  if (!InCurrentDirectory(name)) {
+    watchable_ = false;
+    watch_.reset();
+  }
+}
+
+// The watch looks at the entries before the look-up it stands for, so a
+// change during a look-up is seen at the next step.
+bool KeptFiles::StillFound() {
+  if (watch_ == nullptr) {
+    if (!watchAsked_ && watchable_) {
+      watch_ = system_.WatchCurrentDirectory(
+          [this](std::string_view entry) { return std::binary_search(keys_.begin(), keys_.end(), CaseKey(entry)); });
+    }
+    watchAsked_ = true;
+    return false;
+  }
+  return !watch_->MayHaveChanged() && vouched_;
+}
 
 std::vector<KeptFiles::Identity> KeptFiles::Files() {
+  if (StillFound()) return found_;
   std::vector<Identity> files;
   ListedOnce listed(system_);
   for (const std::string& name : names_) {
@@ -64,6 +88,8 @@ std::vector<KeptFiles::Identity> KeptFiles::Files() {
     std::string path = PlainFileFound(listed, name, nameForm_, found);
     if (!path.empty()) files.push_back({found.st_dev, found.st_ino, std::move(path)});
   }
+  vouched_ = watch_ != nullptr;
+  if (vouched_) found_ = files;
   return files;
 }
 

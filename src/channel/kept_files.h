@@ -6,8 +6,12 @@
 //   touches a kept file.
 // - A file is kept when a read of one of the kept names finds it at the
 //   moment of the step: in any letter case, links followed, hard links
-//   alike. Nothing is remembered from one step to the next, since a name
-//   can come to find another file at any time.
+//   alike. A name can come to find another file at any time, so what one
+//   step found serves a later one only where the system vouches that
+//   nothing the look-up reads has changed since: every kept name is one of
+//   the current directory, and its watch tells that the entries the names may
+//   find are the same files under the same mounts, none a symbolic link. Every
+//   other step looks them all up again.
 // - A file that an opening made and that a kept name finds is removed again,
 //   so that it never stands in for an index file (a name in other capitals).
 // - A refusal is -EACCES, access denied, and leaves the file as it was.
@@ -15,6 +19,7 @@
 
 #include <sys/stat.h>
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -27,6 +32,8 @@ namespace zok {
 class KeptFiles {
  public:
   KeptFiles(System& system, NameForm nameForm);
+  KeptFiles(const KeptFiles&) = delete;
+  KeptFiles& operator=(const KeptFiles&) = delete;
 
   // Keeps the file that a read of the name finds, from now on.
   void Keep(std::string_view name);
@@ -58,11 +65,23 @@ class KeptFiles {
   };
   // The kept files, each found by its name as a read would find it now.
   std::vector<Identity> Files();
+  // Whether what the last look-up found is what one would find now.
+  bool StillFound();
   static bool Among(const std::vector<Identity>& files, const struct stat& file);
 
   System& system_;
   NameForm nameForm_;
   std::vector<std::string> names_;
+  // The case keys of the names, in order: an entry of one of them matters.
+  std::vector<std::string> keys_;
+  // Asked for once, at the first look-up, where every name is one of the
+  // current directory.
+  std::unique_ptr<EntryWatch> watch_;
+  bool watchAsked_ = false;
+  bool watchable_ = true;
+  // The last look-up's files, and whether the watch may vouch for them.
+  std::vector<Identity> found_;
+  bool vouched_ = false;
 };
 
 }  // namespace zok

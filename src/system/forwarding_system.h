@@ -1,4 +1,5 @@
-// A system that passes every call on, unchanged, to another one. A system
+// A system that passes every call on, unchanged, to another one, but for
+// the entry watch: none, since a double's changes are no host's. A system
 // that changes a few calls derives from it (each test double), so that it
 // stands over the host, over the disk in memory or over another such
 // system, and none of them is a host system itself.

@@ -24,6 +24,8 @@ class HostSystem final : public System {
   int Spool(int fd) override;
   bool SpoolerFound() override;
   int ChangeDirectory(const char* path) override;
+  // Where the mount table can be watched (host_entry_watch.cpp).
+  std::unique_ptr<EntryWatch> WatchCurrentDirectory(std::function<bool(std::string_view name)> matters) override;
   // Maps only while a BusErrorGuard lives; -ENODEV otherwise.
   long Map(int fd, off_t offset, std::size_t size, const char*& data) override;
   void Unmap(const char* data, std::size_t size) override;

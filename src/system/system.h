@@ -12,7 +12,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+#include <string_view>
 
 namespace zok {
 
@@ -21,6 +23,20 @@ namespace zok {
 // the system maps in one step where it caches the file in large pages, and
 // only one window is mapped at a time.
 inline constexpr std::size_t ReadWindowSize = 2 * 1024 * 1024;
+
+// Tells whether the entries of a directory that matter may have changed
+// since it last said so: what a look-up of names in it found may then be
+// used again.
+class EntryWatch {
+ public:
+  virtual ~EntryWatch() = default;
+  // False only where the system vouches that since the watch began, or since
+  // this last said true, the entries that matter are the same names of the
+  // same files of the same types, none a symbolic link (whose target may
+  // change unseen), and nothing was mounted or unmounted. True otherwise; it
+  // watches on from here.
+  virtual bool MayHaveChanged() = 0;
+};
 
 class System {
  public:
@@ -49,6 +65,12 @@ class System {
   virtual bool SpoolerFound() = 0;
   // Makes the directory the current one, where relative paths start.
   virtual int ChangeDirectory(const char* path) = 0;
+  // A watch over the entries of the current directory whose names matter,
+  // or none where the system cannot vouch for them. A system that changes
+  // what calls give has none, since no host watch sees its changes.
+  virtual std::unique_ptr<EntryWatch> WatchCurrentDirectory(std::function<bool(std::string_view name)> /*matters*/) {
+    return nullptr;
+  }
   // Maps up to size bytes of the open file fd from offset into memory, read
   // only: gives how many (up to a page boundary, or size), the place of the
   // byte at offset in data, or the negated error number. A system that maps
