@@ -19,14 +19,18 @@ using scan::NotFound;
 // of the processor itself at the first scan, not through the compiler's
 // survey of every feature, which runs before main whether a scan comes or
 // not and costs a twentieth of a short search's start in a virtual machine.
+// A virtual machine traps each question, so two are asked: a processor with
+// AVX has the XSAVE leaf 13, so leaf 7 is there without asking for leaf 0.
 bool HasAvx2() {
   static const bool has = [] {
     unsigned a = 0, b = 0, c = 0, d = 0;
-    if (__get_cpuid(1, &a, &b, &c, &d) == 0 || (c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
+    __cpuid(1, a, b, c, d);
+    if ((c & bit_OSXSAVE) == 0 || (c & bit_AVX) == 0) return false;
     unsigned saved = 0, high = 0;
     __asm__("xgetbv" : "=a"(saved), "=d"(high) : "c"(0));
     if ((saved & 6) != 6) return false;  // the XMM and YMM registers
-    return __get_cpuid_count(7, 0, &a, &b, &c, &d) != 0 && (b & bit_AVX2) != 0;
+    __cpuid_count(7, 0, a, b, c, d);
+    return (b & bit_AVX2) != 0;
   }();
   return has;
 }
