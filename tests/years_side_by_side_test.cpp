@@ -57,6 +57,9 @@ struct Outcome {
   std::string out;
   std::string err;
   std::set<std::thread::id> threads;  // that searched an index file
+  // Of the index files: openings and closings by path.
+  std::map<std::string, int> opened;
+  std::map<std::string, int> closed;
 };
 
 class YearsSideBySide : public ::testing::Test {
@@ -91,12 +94,14 @@ class YearsSideBySide : public ::testing::Test {
         RunCommandLine(ParseCommandLine(static_cast<int>(argv.size()), argv.data(), AsciiCharset), out, err, injector);
     outcome.out = Collected(out);
     outcome.err = Collected(err);
-    // An index file's last opening is the search's; the catalogue's came before.
-    std::map<std::string, std::thread::id> opened;
-    for (const CallRecord& call : injector.Log())
-      if (call.kind == CallKind::Open && call.result >= 0 && call.path.find("ZOK") != std::string::npos)
-        opened[call.path] = call.thread;
-    for (const auto& [path, thread] : opened) outcome.threads.insert(thread);
+    // The thread that reads an index file searches it; the catalogue opened
+    // it on the calling thread.
+    for (const CallRecord& call : injector.Log()) {
+      if (call.path.find("ZOK") == std::string::npos) continue;
+      if (call.kind == CallKind::Read) outcome.threads.insert(call.thread);
+      if (call.kind == CallKind::Open && call.result >= 0) ++outcome.opened[call.path];
+      if (call.kind == CallKind::Close) ++outcome.closed[call.path];
+    }
     return outcome;
   }
 
@@ -157,6 +162,31 @@ TEST_F(YearsSideBySide, SearchesOnTheThreadsGiven) {
   EXPECT_GE(side.threads.size(), 1u);
   EXPECT_LE(side.threads.size(), 4u);
   EXPECT_EQ(side.out, alone.out);
+}
+
+// Each index file is opened once, by the catalogue, and searched from that
+// opening; every one is closed, searched or not: on one thread or more, a
+// search of some years, one that ends at its first find, one that fails.
+TEST_F(YearsSideBySide, EachIndexFileIsOpenedOnceAndClosed) {
+  const Fault unreadable1994{.kind = CallKind::Read, .pathPart = "ZOK1994", .nth = 2};
+  const Case cases[] = {
+      {"every year", {"-c", "-t", "07"}, {}},
+      {"two years", {"-c", "-t", "07", "-y", "1990,1995"}, {}},
+      {"settled at the first find", {"-q", "-s", "ANTENNA"}, {}},
+      {"a year that cannot be read", {"-t", "07"}, {unreadable1994}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    for (const unsigned threads : {1u, 4u}) {
+      SCOPED_TRACE(threads);
+      const Outcome run = Run(c.search, threads, c.faults);
+      EXPECT_EQ(run.opened.size(), Years().size());
+      for (const auto& [path, times] : run.opened) {
+        EXPECT_EQ(times, 1) << path;
+        EXPECT_EQ(run.closed.count(path) == 0 ? 0 : run.closed.at(path), 1) << path;
+      }
+    }
+  }
 }
 
 // A stop request in the middle of a year ends the search after whole years

@@ -13,6 +13,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "channel/channel_reader.h"
@@ -291,15 +293,28 @@ unsigned ThreadsFor(const ProgramState& s, const CommandLine& line, const std::v
 
 // One search over the years, into standard output. A stop request is taken
 // down once every thread has ended.
-int Search(Context& context, System& system, const CommandLine& line, const BooleanQuery* boolean, std::FILE* out,
-           std::FILE* err) {
+int Search(Context& context, System& system, OpenedYears& opened, const CommandLine& line, const BooleanQuery* boolean,
+           std::FILE* out, std::FILE* err) {
   const ProgramState& s = context.state;
   const FormStyle style = StyleFor(s, line, boolean, ::fileno(out));
   const std::vector<int> years = YearsInOrder(s);
   StandardOutputYears writer(context.io, context.state.ReportFile, err);
-  SearchSideBySide({system, style}, years, ThreadsFor(s, line, years), writer);
+  SearchSideBySide({system, style, &opened}, years, ThreadsFor(s, line, years), writer);
   if (BreakRequested()) ClearBreak();
   return writer.Status();
+}
+
+// The catalogue's openings of the index files, held for the search, which
+// then opens none of them again.
+CatalogueOpening HoldingOpenings(System& system, OpenedYears& opened) {
+  return [&system, &opened](int year, std::string_view name, std::uint64_t& bytes) {
+    std::string path = HostPath(system, name, NameForm::Bytes, LookUp::PlainFile);
+    const ReadOpening opening = OpenToRead(system, path);
+    if (opening.fd < 0) return opening.code;
+    bytes = static_cast<std::uint64_t>(opening.info.st_size);
+    opened.Hold(year, std::move(path), opening);
+    return std::uint16_t{0};
+  };
 }
 
 // Where the index files are looked for; false, told on err, when the
@@ -336,7 +351,8 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   }
   if (!EnterDirectory(system, line, err)) return FailureStatus;
   StartConsole(context);
-  BuildCatalogue(context);
+  OpenedYears opened(system);
+  BuildCatalogue(context, HoldingOpenings(system, opened));
   if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
     Tell(err, StandardOutputRefused(context.io, refused));
     return FailureStatus;
@@ -352,7 +368,8 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
     return FailureStatus;
   }
   const int status = s.YearQueue.Empty() ? NothingFound
-                                         : Search(context, system, line, boolean ? &*boolean : nullptr, out, err);
+                                         : Search(context, system, opened, line, boolean ? &*boolean : nullptr, out,
+                                                  err);
   return status == FailureStatus ? status : TellUnreadable(unreadable, line, status, err);
 }
 

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <limits>
+#include <utility>
 
 #include "channel/channel_reader.h"
 #include "channel/dos_path.h"
@@ -12,10 +13,15 @@ namespace {
 
 std::string IndexName(int year) { return "ZOK" + std::to_string(year); }
 
-// Opens the year's index file, found at the host path, on the searcher's
-// channel; the failure when it cannot.
-YearFailure OpenYear(System& system, const std::string& path, TextChannel& file, bool mayMap) {
-  const ReadOpening opened = OpenToRead(system, path);
+// The year's index file on the searcher's channel, as held or opened at
+// its host path here; the failure when it did not open.
+YearFailure OpenYear(System& system, int year, OpenedYears* held, std::string& path, TextChannel& file,
+                     bool mayMap) {
+  ReadOpening opened;
+  if (held == nullptr || !held->Take(year, path, opened)) {
+    path = HostPath(system, IndexName(year), NameForm::Bytes, LookUp::PlainFile);
+    opened = OpenToRead(system, path);
+  }
   if (opened.fd < 0) return {opened.code, opened.error, false};
   StartReading(file, opened, mayMap ? system.SmallestFileToMap() : std::numeric_limits<std::uint64_t>::max());
   return {};
@@ -41,13 +47,31 @@ ScanResult Scan(System& system, const FormStyle& style, Searcher& searcher, Form
 
 }  // namespace
 
+OpenedYears::~OpenedYears() {
+  for (const Held& year : held_) {
+    if (year.opened.fd >= 0) system_.Close(year.opened.fd);
+  }
+}
+
+void OpenedYears::Hold(int year, std::string path, const ReadOpening& opened) {
+  held_[static_cast<std::size_t>(year - 1977)] = {std::move(path), opened};
+}
+
+bool OpenedYears::Take(int year, std::string& path, ReadOpening& opened) {
+  Held& held = held_[static_cast<std::size_t>(year - 1977)];
+  if (held.opened.fd < 0) return false;
+  path = std::move(held.path);
+  opened = std::exchange(held.opened, {});
+  return true;
+}
+
 YearOutcome SearchYear(System& system, const FormStyle& style, int year, Searcher& searcher, YearBytes& bytes,
-                       bool mayMap) {
+                       bool mayMap, OpenedYears* opened) {
   YearOutcome outcome;
   const std::unique_ptr<FormSink> sink = MakeFormSink(style, year, bytes);
   sink->Begin();
-  const std::string path = HostPath(system, IndexName(year), NameForm::Bytes, LookUp::PlainFile);
-  outcome.failure = OpenYear(system, path, searcher.file, mayMap);
+  std::string path;
+  outcome.failure = OpenYear(system, year, opened, path, searcher.file, mayMap);
   if (outcome.failure.code == 0) {
     sink->Opened(path);
     const ScanResult result = Scan(system, style, searcher, *sink, outcome.failure);

@@ -3,10 +3,12 @@
 // the main thread and on a searching thread, so that either gives the same.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <exception>
 #include <string>
 
+#include "channel/channel_reader.h"
 #include "channel/text_channel.h"
 #include "command_line/year_forms.h"
 #include "scan/found_references.h"
@@ -40,10 +42,35 @@ struct Searcher {
   FoundReferences found;
 };
 
-// Searches the year's index file in the style into bytes; a file of its
-// size is read by windows only where mapping is allowed.
+// The index files the catalogue opened, held for the years' searches: each
+// is taken by the one search of its year, so threads take them side by side;
+// those not taken are closed with the set.
+class OpenedYears {
+ public:
+  explicit OpenedYears(System& system) : system_(system) {}
+  ~OpenedYears();
+  OpenedYears(const OpenedYears&) = delete;
+  OpenedYears& operator=(const OpenedYears&) = delete;
+
+  // Before any search: the year's file, opened at the host path.
+  void Hold(int year, std::string path, const ReadOpening& opened);
+  // The year's file, once: false where none is held.
+  bool Take(int year, std::string& path, ReadOpening& opened);
+
+ private:
+  struct Held {
+    std::string path;
+    ReadOpening opened;
+  };
+  System& system_;
+  std::array<Held, 24> held_;
+};
+
+// Searches the year's index file in the style into bytes: the one held in
+// opened, else opened here; a file of its size is read by windows only
+// where mapping is allowed.
 YearOutcome SearchYear(System& system, const FormStyle& style, int year, Searcher& searcher, YearBytes& bytes,
-                       bool mayMap);
+                       bool mayMap, OpenedYears* opened);
 
 // What a failed year tells: a read error as grep tells it,
 // "read error: ZOK1990: Input/output error", any other as its run-time

@@ -184,7 +184,7 @@ void SearchTaken(Board& board, const YearsSearch& search, const std::vector<int>
     BoardBytes bytes(board, *i);
     YearOutcome outcome;
     try {
-      outcome = SearchYear(search.system, search.style, years[*i], *searcher, bytes, false);
+      outcome = SearchYear(search.system, search.style, years[*i], *searcher, bytes, false, search.opened);
     } catch (...) {
       outcome.fault = std::current_exception();
       outcome.last = true;
@@ -289,7 +289,8 @@ void SearchSideBySide(const YearsSearch& search, const std::vector<int>& years, 
     std::optional<YearOutcome> outcome;
     if (board.TakeOwn(i)) {
       WrittenBytes bytes(writer);
-      outcome = SearchYear(search.system, search.style, years[i], *own, bytes, searching.Count() == 0);
+      outcome = SearchYear(search.system, search.style, years[i], *own, bytes, searching.Count() == 0,
+                           search.opened);
       board.Finish(i, *outcome);
       if (!bytes.Written()) return;
     } else {

@@ -42,10 +42,11 @@ class YearWriter {
 
 // What every year of a search shares, and so every searching thread: the
 // system must take calls from several threads at once (the host's does), the
-// style is only read.
+// style is only read, a held file is taken by its year's search alone.
 struct YearsSearch {
   System& system;
   const FormStyle& style;
+  OpenedYears* opened = nullptr;  // none: each year's file is opened by its search
 };
 
 // Searches the years on the calling thread alone (threads 1), or on up to

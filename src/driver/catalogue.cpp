@@ -19,28 +19,39 @@ std::string CurrentFolder() {
 
 }  // namespace
 
-void BuildCatalogue(Context& context) {
+void BuildCatalogue(Context& context, const CatalogueOpening& open) {
   ProgramState& s = context.state;
-  Io& io = context.io;
   s.YearCatalogue.Clear();
   for (int year = 1977; year <= 2000; ++year) {
     const Text255 name = JoinText("ZOK", IntToText(year, 4));
-    io.BindChannel(s.IndexFile, name);
-    io.OpenForReading(s.IndexFile);
-    const std::uint16_t result = io.LastIOResult();
     // No report ever goes into an index file: one that does not open now,
     // or one that is not there yet but may come at any time.
-    io.KeepFromWriting(name);
+    context.io.KeepFromWriting(name);
+    std::uint64_t bytes = 0;
+    const std::uint16_t result = open(year, name.View(), bytes);
     s.IndexRefused[static_cast<std::size_t>(year - 1977)] =
         result != 0 && result != Code::FileNotFound && result != Code::PathNotFound;
     if (result == 0) {
       s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
-      s.IndexBytes[static_cast<std::size_t>(year - 1977)] = s.IndexFile.fileSize;
-      io.CloseChannel(s.IndexFile);
-      io.CheckIO(Step::CatalogueIndexClosed);
+      s.IndexBytes[static_cast<std::size_t>(year - 1977)] = bytes;
     }
   }
   s.YearCatalogue = SubText(s.YearCatalogue, 1, static_cast<std::int16_t>(s.YearCatalogue.Length() - 1));
+}
+
+void BuildCatalogue(Context& context) {
+  BuildCatalogue(context, [&context](int, std::string_view name, std::uint64_t& bytes) {
+    TextChannel& index = context.state.IndexFile;
+    Io& io = context.io;
+    io.BindChannel(index, name);
+    io.OpenForReading(index);
+    const std::uint16_t result = io.LastIOResult();
+    if (result != 0) return result;
+    bytes = index.fileSize;
+    io.CloseChannel(index);
+    io.CheckIO(Step::CatalogueIndexClosed);
+    return result;
+  });
 }
 
 void StopWithoutIndexes(Context& context) {

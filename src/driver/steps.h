@@ -1,8 +1,10 @@
 // The driver's routines that its files call from one another.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <string_view>
 
 #include "program/context.h"
 
@@ -14,6 +16,12 @@ namespace zok {
 void StartConsole(Context& context);
 void ShowTitle(Context& context);
 
+// How the catalogue opens a year's index file, named as the program names
+// it: the result code, and the file's size where it opened.
+using CatalogueOpening = std::function<std::uint16_t(int year, std::string_view name, std::uint64_t& bytes)>;
+// The years whose index files open, each opened by open; by default on the
+// index channel and closed again.
+void BuildCatalogue(Context& context, const CatalogueOpening& open);
 void BuildCatalogue(Context& context);
 // With no index file: the message and the stop with exit code 0, whose
 // explanation says where the program looked and where the samples are.
