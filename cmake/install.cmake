@@ -97,6 +97,9 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION hamradio)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
+# The terminal descriptions, which an ncursesw linked into the program reads
+# where the shared one would.
+set(CPACK_DEBIAN_PACKAGE_DEPENDS ncurses-base)
 # The print spooler lp, used when ZOK_PRINTER is not set.
 set(CPACK_DEBIAN_PACKAGE_SUGGESTS cups-client)
 # Every time stamp in the package is that of the sources, so that two
