@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <regex>
@@ -29,6 +30,8 @@
 #include "support/scenario.h"
 #include "support/session.h"
 #include "support/unreadable_pages.h"
+#include "system/forwarding_system.h"
+#include "system/host_system.h"
 #include "text/cp437.h"
 #include "text/escaped.h"
 
@@ -638,6 +641,30 @@ TEST(CommandLineSearch, OptionsYearListsAndErrorsGiveTheirStatusAndOutput) {
 
 // --files-with-matches names each file as a path that opens it from where
 // the command ran: its name on disk, in the folder -C named.
+// The catalogue looks for 24 names, most of them missing in a small
+// collection; each missing one sends a look-up by letter case to the
+// folder's listing, which is read once for them all.
+TEST(CommandLineSearch, TheCatalogueListsTheFolderOnceHoweverManyYearsAreMissing) {
+  class CountingListings final : public ForwardingSystem {
+   public:
+    using ForwardingSystem::ForwardingSystem;
+    int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override {
+      ++listings;
+      return ForwardingSystem::ListDirectory(path, each);
+    }
+    int listings = 0;
+  };
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : Fixture()) folder.Write(name, bytes);
+  HostSystem host;
+  CountingListings counting(host);
+  const Outcome run = CommandLine({"--list-years"}, &counting);
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "1990\n1991\n1993\n1995\n");
+  // One for the catalogue, one for the check of standard output, a file.
+  EXPECT_EQ(counting.listings, 2);
+}
+
 TEST(CommandLineSearch, FilesWithMatchesGivesPathsThatOpen) {
   ScratchFolder folder;
   std::filesystem::create_directory("dir");

@@ -7,8 +7,8 @@
 #include <cstring>
 #include <utility>
 
+#include "channel/listed_once.h"
 #include "channel/open_flags.h"
-#include "system/forwarding_system.h"
 
 namespace zok {
 namespace {
@@ -16,39 +16,6 @@ namespace {
 // Read access is for a plain file's last bytes: a FIFO or device is opened
 // for writing alone.
 int WriteOnly(int flags) { return (flags & ~O_ACCMODE) | O_WRONLY; }
-
-// The current directory listed once for all the look-ups of one check, most
-// of whose names are not there: a name of it that the listing lacks is
-// missing without a call of its own, and a look-up by letter case reads the
-// listing again. Where the directory cannot be listed, every call goes on.
-class ListedOnce final : public ForwardingSystem {
- public:
-  explicit ListedOnce(System& next) : ForwardingSystem(next) {
-    listed_ = next.ListDirectory(".", [&](const char* entry) { entries_.emplace_back(entry); }) == 0;
-    std::sort(entries_.begin(), entries_.end());
-  }
-
-  int PathStatus(const char* path, struct stat& info) override {
-    return Missing(path) ? -ENOENT : ForwardingSystem::PathStatus(path, info);
-  }
-  int LinkStatus(const char* path, struct stat& info) override {
-    return Missing(path) ? -ENOENT : ForwardingSystem::LinkStatus(path, info);
-  }
-  int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override {
-    if (!listed_ || std::strcmp(path, ".") != 0) return ForwardingSystem::ListDirectory(path, each);
-    for (const std::string& entry : entries_) each(entry.c_str());
-    return 0;
-  }
-
- private:
-  bool Missing(const char* path) const {
-    return listed_ && std::strchr(path, '/') == nullptr &&
-           !std::binary_search(entries_.begin(), entries_.end(), std::string_view(path));
-  }
-
-  bool listed_ = false;
-  std::vector<std::string> entries_;
-};
 
 }  // namespace
 

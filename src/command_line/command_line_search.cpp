@@ -19,6 +19,7 @@
 
 #include "channel/channel_reader.h"
 #include "channel/dos_path.h"
+#include "channel/listed_once.h"
 #include "command_line/command_line.h"
 #include "command_line/years_side_by_side.h"
 #include "console/null_terminal.h"
@@ -305,8 +306,9 @@ int Search(Context& context, System& system, OpenedYears& opened, const CommandL
 }
 
 // The catalogue's openings of the index files, held for the search, which
-// then opens none of them again.
-CatalogueOpening HoldingOpenings(System& system, OpenedYears& opened) {
+// then opens none of them again; the names are looked up in the folder as
+// listed once.
+CatalogueOpening HoldingOpenings(ListedOnce& system, OpenedYears& opened) {
   return [&system, &opened](int year, std::string_view name, std::uint64_t& bytes) {
     std::string path = HostPath(system, name, NameForm::Bytes, LookUp::PlainFile);
     const ReadOpening opening = OpenToRead(system, path);
@@ -352,7 +354,10 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   if (!EnterDirectory(system, line, err)) return FailureStatus;
   StartConsole(context);
   OpenedYears opened(system);
-  BuildCatalogue(context, HoldingOpenings(system, opened));
+  {
+    ListedOnce listed(system);
+    BuildCatalogue(context, HoldingOpenings(listed, opened));
+  }
   if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
     Tell(err, StandardOutputRefused(context.io, refused));
     return FailureStatus;

@@ -1,0 +1,32 @@
+// The current directory listed once for a run of look-ups, most of whose
+// names are not there: a name of it that the listing lacks is missing
+// without a call of its own, and a look-up by letter case reads the listing
+// again. Every other call goes on; where the directory cannot be listed,
+// every call does. A look-up through it finds the directory as it was
+// listed, so it serves look-ups made together, as one step.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "system/forwarding_system.h"
+
+namespace zok {
+
+class ListedOnce final : public ForwardingSystem {
+ public:
+  explicit ListedOnce(System& next);
+
+  int PathStatus(const char* path, struct stat& info) override;
+  int LinkStatus(const char* path, struct stat& info) override;
+  int ListDirectory(const char* path, const std::function<void(const char* name)>& each) override;
+
+ private:
+  bool Missing(const char* path) const;
+
+  bool listed_ = false;
+  std::vector<std::string> entries_;
+};
+
+}  // namespace zok
