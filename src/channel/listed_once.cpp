@@ -7,11 +7,6 @@
 
 namespace zok {
 
-ListedOnce::ListedOnce(System& next) : ForwardingSystem(next) {
-  listed_ = next.ListDirectory(".", [&](const char* entry) { entries_.emplace_back(entry); }) == 0;
-  std::sort(entries_.begin(), entries_.end());
-}
-
 int ListedOnce::PathStatus(const char* path, struct stat& info) {
   return Missing(path) ? -ENOENT : ForwardingSystem::PathStatus(path, info);
 }
@@ -21,13 +16,24 @@ int ListedOnce::LinkStatus(const char* path, struct stat& info) {
 }
 
 int ListedOnce::ListDirectory(const char* path, const std::function<void(const char* name)>& each) {
-  if (!listed_ || std::strcmp(path, ".") != 0) return ForwardingSystem::ListDirectory(path, each);
+  if (std::strcmp(path, ".") != 0 || listing_ == Listing::Failed) return ForwardingSystem::ListDirectory(path, each);
+  if (listing_ == Listing::NotYet) {
+    const int listed =
+        ForwardingSystem::ListDirectory(".", [&](const char* entry) { entries_.emplace_back(entry); });
+    if (listed != 0) {
+      listing_ = Listing::Failed;
+      entries_.clear();
+      return listed;
+    }
+    listing_ = Listing::Listed;
+    std::sort(entries_.begin(), entries_.end());
+  }
   for (const std::string& entry : entries_) each(entry.c_str());
   return 0;
 }
 
 bool ListedOnce::Missing(const char* path) const {
-  return listed_ && std::strchr(path, '/') == nullptr &&
+  return listing_ == Listing::Listed && std::strchr(path, '/') == nullptr &&
          !std::binary_search(entries_.begin(), entries_.end(), std::string_view(path));
 }
 

@@ -1,11 +1,13 @@
-// The current directory listed once for a run of look-ups, most of whose
-// names are not there: a name of it that the listing lacks is missing
-// without a call of its own, and a look-up by letter case reads the listing
-// again. Every other call goes on; where the directory cannot be listed,
-// every call does. A look-up through it finds the directory as it was
-// listed, so it serves look-ups made together, as one step.
+// The current directory listed once for a run of look-ups, at the first that
+// needs the listing: after it, a name of the directory that the listing
+// lacks is missing without a call of its own, and a look-up by letter case
+// reads the listing again. Every other call goes on; where the directory
+// cannot be listed, every call does. A look-up through it finds the
+// directory as it was listed, so it serves look-ups made together, as one
+// step.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -16,7 +18,7 @@ namespace zok {
 
 class ListedOnce final : public ForwardingSystem {
  public:
-  explicit ListedOnce(System& next);
+  using ForwardingSystem::ForwardingSystem;
 
   int PathStatus(const char* path, struct stat& info) override;
   int LinkStatus(const char* path, struct stat& info) override;
@@ -25,7 +27,8 @@ class ListedOnce final : public ForwardingSystem {
  private:
   bool Missing(const char* path) const;
 
-  bool listed_ = false;
+  enum class Listing : std::uint8_t { NotYet, Listed, Failed };
+  Listing listing_ = Listing::NotYet;
   std::vector<std::string> entries_;
 };
 
