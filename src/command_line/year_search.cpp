@@ -54,11 +54,11 @@ OpenedYears::~OpenedYears() {
 }
 
 void OpenedYears::Hold(int year, std::string path, const ReadOpening& opened) {
-  held_[static_cast<std::size_t>(year - 1977)] = {std::move(path), opened};
+  held_[static_cast<std::size_t>(year - FirstIndexYear)] = {std::move(path), opened};
 }
 
 bool OpenedYears::Take(int year, std::string& path, ReadOpening& opened) {
-  Held& held = held_[static_cast<std::size_t>(year - 1977)];
+  Held& held = held_[static_cast<std::size_t>(year - FirstIndexYear)];
   if (held.opened.fd < 0) return false;
   path = std::move(held.path);
   opened = std::exchange(held.opened, {});

@@ -11,6 +11,7 @@
 #include "channel/channel_reader.h"
 #include "channel/text_channel.h"
 #include "command_line/year_forms.h"
+#include "program/year_list.h"
 #include "scan/found_references.h"
 #include "system/system.h"
 
@@ -63,7 +64,7 @@ class OpenedYears {
     ReadOpening opened;
   };
   System& system_;
-  std::array<Held, 24> held_;
+  std::array<Held, LastIndexYear - FirstIndexYear + 1> held_;
 };
 
 // Searches the year's index file in the style into bytes: the one held in
