@@ -16,12 +16,12 @@ FoundReferences::PairSet FoundReferences::PairsOf(std::string_view text) {
 bool FoundReferences::HoldsThenAdds(std::string_view reference) {
   const PairSet pairs = PairsOf(reference);
   bool held = false;
-  for (std::size_t entry = 0; entry < count_ && !held; ++entry)
+  for (std::size_t entry = 0; entry < entries_.size() && !held; ++entry)
     held = pairs.Within(pairs_[entry]) && FindText(reference, entries_[entry]) > 0;
-  if (count_ < entries_.size()) {
-    entries_[count_] = reference;
-    pairs_[count_] = pairs;
-    ++count_;
+  if (entries_.size() < pairs_.size()) {
+    if (entries_.capacity() == 0) entries_.reserve(pairs_.size());
+    pairs_[entries_.size()] = pairs;
+    entries_.emplace_back(reference);
   }
   return held;
 }

@@ -1,12 +1,14 @@
 // The references a string scan has selected in a year, for the rule that
 // reports a reference once: one that stands in (or equals) a reference
 // selected before it is counted, not reported. As many are held as the
-// limit lets a year select.
+// limit lets a year select; their room is taken at the first, so that a
+// topic scan, or one that selects nothing, touches none of it.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "text/bounded_text.h"
 
@@ -17,7 +19,7 @@ inline constexpr int FoundListSize = 150;
 class FoundReferences {
  public:
   // Forgets every reference: a new year begins.
-  void Clear() { count_ = 0; }
+  void Clear() { entries_.clear(); }
   // Whether the reference stands in one held, and holds it while there is
   // room, in the order selected.
   bool HoldsThenAdds(std::string_view reference);
@@ -34,9 +36,8 @@ class FoundReferences {
   };
   static PairSet PairsOf(std::string_view text);
 
-  std::array<Text255, FoundListSize> entries_;
+  std::vector<Text255> entries_;
   std::array<PairSet, FoundListSize> pairs_{};
-  std::size_t count_ = 0;
 };
 
 }  // namespace zok
