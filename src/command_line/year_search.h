@@ -37,7 +37,9 @@ struct YearOutcome {
 };
 
 // What a searching thread holds for its years: the index file's channel and
-// the references a string search found.
+// the references a string search found. Made for overwrite: the channel's
+// buffer is only read where a read has filled it, and a mapped file never
+// fills it, so it is not zeroed (64 KiB on every searching thread).
 struct Searcher {
   TextChannel file;
   FoundReferences found;

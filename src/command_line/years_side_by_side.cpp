@@ -176,7 +176,7 @@ void SearchTaken(Board& board, const YearsSearch& search, const std::vector<int>
   } leaving{board};
   std::unique_ptr<Searcher> searcher;
   try {
-    searcher = std::make_unique<Searcher>();
+    searcher = std::make_unique_for_overwrite<Searcher>();
   } catch (const std::bad_alloc&) {
     return;
   }
@@ -281,7 +281,7 @@ void SearchSideBySide(const YearsSearch& search, const std::vector<int>& years, 
                       YearWriter& writer) {
   Board board(years.size(), 2 * std::size_t{threads});
   Threads searching(board);
-  const auto own = std::make_unique<Searcher>();
+  const auto own = std::make_unique_for_overwrite<Searcher>();
   bool canStart = threads > 1;
   for (std::size_t i = 0; i < years.size(); ++i) {
     while (canStart && searching.Count() < threads && board.WantsHands(i))
