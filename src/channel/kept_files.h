@@ -9,9 +9,9 @@
 //   alike. A name can come to find another file at any time, so what one
 //   step found serves a later one only where the system vouches that
 //   nothing the look-up reads has changed since: every kept name is one of
-//   the current directory, and its watch tells that the entries the names may
-//   find are the same files under the same mounts, none a symbolic link. Every
-//   other step looks them all up again.
+//   the current directory, and its watch tells that the entries the names
+//   may find are the same files under the same mounts, none a symbolic
+//   link. Every other step looks them all up again.
 // - A file that an opening made and that a kept name finds is removed again,
 //   so that it never stands in for an index file (a name in other capitals).
 // - A refusal is -EACCES, access denied, and leaves the file as it was.
