@@ -311,7 +311,13 @@ int Search(Context& context, System& system, OpenedYears& opened, const CommandL
 CatalogueOpening HoldingOpenings(ListedOnce& system, OpenedYears& opened) {
   return [&system, &opened](int year, std::string_view name, std::uint64_t& bytes) {
     std::string path = HostPath(system, name, NameForm::Bytes, LookUp::PlainFile);
-    const ReadOpening opening = OpenToRead(system, path);
+    ReadOpening opening = OpenToRead(system, path);
+    // Out of descriptors: the years are opened one at a time, as the
+    // searches open them.
+    if ((opening.error == EMFILE || opening.error == ENFILE) && opened.Holding()) {
+      opened.GiveBack();
+      opening = OpenToRead(system, path);
+    }
     if (opening.fd < 0) return opening.code;
     bytes = static_cast<std::uint64_t>(opening.info.st_size);
     opened.Hold(year, std::move(path), opening);

@@ -47,14 +47,19 @@ ScanResult Scan(System& system, const FormStyle& style, Searcher& searcher, Form
 
 }  // namespace
 
-OpenedYears::~OpenedYears() {
-  for (const Held& year : held_) {
-    if (year.opened.fd >= 0) system_.Close(year.opened.fd);
+void OpenedYears::Hold(int year, std::string path, const ReadOpening& opened) {
+  if (holding_) {
+    held_[static_cast<std::size_t>(year - FirstIndexYear)] = {std::move(path), opened};
+  } else {
+    system_.Close(opened.fd);
   }
 }
 
-void OpenedYears::Hold(int year, std::string path, const ReadOpening& opened) {
-  held_[static_cast<std::size_t>(year - FirstIndexYear)] = {std::move(path), opened};
+void OpenedYears::GiveBack() {
+  for (Held& year : held_) {
+    if (year.opened.fd >= 0) system_.Close(std::exchange(year.opened, {}).fd);
+  }
+  holding_ = false;
 }
 
 bool OpenedYears::Take(int year, std::string& path, ReadOpening& opened) {

@@ -47,16 +47,22 @@ struct Searcher {
 
 // The index files the catalogue opened, held for the years' searches: each
 // is taken by the one search of its year, so threads take them side by side;
-// those not taken are closed with the set.
+// those not taken are closed with the set. Where the process may not hold
+// them all, it gives them back and holds none.
 class OpenedYears {
  public:
   explicit OpenedYears(System& system) : system_(system) {}
-  ~OpenedYears();
+  ~OpenedYears() { GiveBack(); }
   OpenedYears(const OpenedYears&) = delete;
   OpenedYears& operator=(const OpenedYears&) = delete;
 
-  // Before any search: the year's file, opened at the host path.
+  // Before any search: the year's file, opened at the host path, held, or
+  // closed where none are held any more.
   void Hold(int year, std::string path, const ReadOpening& opened);
+  // Closes those held, and holds none from now on: each search opens its
+  // year's file itself.
+  void GiveBack();
+  bool Holding() const { return holding_; }
   // The year's file, once: false where none is held.
   bool Take(int year, std::string& path, ReadOpening& opened);
 
@@ -67,6 +73,7 @@ class OpenedYears {
   };
   System& system_;
   std::array<Held, LastIndexYear - FirstIndexYear + 1> held_;
+  bool holding_ = true;
 };
 
 // Searches the year's index file in the style into bytes: the one held in

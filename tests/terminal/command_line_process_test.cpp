@@ -396,6 +396,32 @@ TEST_F(ThreadedProcess, ThreadsGiveWhatOneThreadGives) {
   }
 }
 
+// The catalogue holds the index files open for the searches; a process
+// that may not hold them all (ulimit -n) searches every year all the same,
+// on one thread and on four. 21 years: 16 descriptors hold only some of
+// them, and leave room for the searches on four threads to open theirs,
+// and for a sanitizer's own pipe.
+TEST_F(ThreadedProcess, FewDescriptorsGiveWhatManyGive) {
+  for (int year = 1977; year < 1990; ++year)
+    dir_.Write("ZOK" + std::to_string(year), "07 A HINT OF " + std::to_string(year) + "\r\n");
+  const std::string program = "exec \"$0\" \"$@\"";
+  const std::string few = "exec prlimit --nofile=16 \"$0\" \"$@\"";
+  for (const char* threads : {"1", "4"}) {
+    SCOPED_TRACE(threads);
+    for (const std::vector<std::string>& search : {std::vector<std::string>{"-t", "07"}, {"-c", "-s", "antenna"}}) {
+      SCOPED_TRACE(search[0]);
+      std::vector<std::string> arguments = {"-j", threads};
+      arguments.insert(arguments.end(), search.begin(), search.end());
+      const Run many = Shell(program, arguments);
+      const Run limited = Shell(few, arguments);
+      EXPECT_NE(many.out, "");
+      EXPECT_TRUE(limited.out == many.out) << limited.out.size() << " bytes against " << many.out.size();
+      EXPECT_EQ(limited.err, many.err);
+      EXPECT_EQ(limited.status, many.status);
+    }
+  }
+}
+
 // A stop request in the middle of a search on threads ends it as any
 // Unix filter ends, by the signal, after whole lines.
 TEST_F(ThreadedProcess, TheInterruptEndsASearchOnThreadsByTheSignal) {
