@@ -308,20 +308,9 @@ int Search(Context& context, System& system, OpenedYears& opened, const CommandL
 // The catalogue's openings of the index files, held for the search, which
 // then opens none of them again; the names are looked up in the folder as
 // listed once.
-CatalogueOpening HoldingOpenings(ListedOnce& system, OpenedYears& opened) {
-  return [&system, &opened](int year, std::string_view name, std::uint64_t& bytes) {
-    std::string path = HostPath(system, name, NameForm::Bytes, LookUp::PlainFile);
-    ReadOpening opening = OpenToRead(system, path);
-    // Out of descriptors: the years are opened one at a time, as the
-    // searches open them.
-    if ((opening.error == EMFILE || opening.error == ENFILE) && opened.Holding()) {
-      opened.GiveBack();
-      opening = OpenToRead(system, path);
-    }
-    if (opening.fd < 0) return opening.code;
-    bytes = static_cast<std::uint64_t>(opening.info.st_size);
-    opened.Hold(year, std::move(path), opening);
-    return std::uint16_t{0};
+CatalogueOpening HoldingOpenings(ListedOnce& listed, OpenedYears& opened) {
+  return [&listed, &opened](int year, std::string_view, std::uint64_t& bytes) {
+    return opened.Open(listed, year, bytes);
   };
 }
 

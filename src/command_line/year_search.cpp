@@ -1,5 +1,6 @@
 #include "command_line/year_search.h"
 
+#include <cerrno>
 #include <cstring>
 #include <limits>
 #include <utility>
@@ -13,15 +14,18 @@ namespace {
 
 std::string IndexName(int year) { return "ZOK" + std::to_string(year); }
 
-// The year's index file on the searcher's channel, as held or opened at
-// its host path here; the failure when it did not open.
+// The year's index file, found through system at the host path it gives.
+ReadOpening OpenIndexFile(System& system, int year, std::string& path) {
+  path = HostPath(system, IndexName(year), NameForm::Bytes, LookUp::PlainFile);
+  return OpenToRead(system, path);
+}
+
+// The year's index file on the searcher's channel, as held or opened here;
+// the failure when it did not open.
 YearFailure OpenYear(System& system, int year, OpenedYears* held, std::string& path, TextChannel& file,
                      bool mayMap) {
   ReadOpening opened;
-  if (held == nullptr || !held->Take(year, path, opened)) {
-    path = HostPath(system, IndexName(year), NameForm::Bytes, LookUp::PlainFile);
-    opened = OpenToRead(system, path);
-  }
+  if (held == nullptr || !held->Take(year, path, opened)) opened = OpenIndexFile(system, year, path);
   if (opened.fd < 0) return {opened.code, opened.error, false};
   StartReading(file, opened, mayMap ? system.SmallestFileToMap() : std::numeric_limits<std::uint64_t>::max());
   return {};
@@ -47,12 +51,23 @@ ScanResult Scan(System& system, const FormStyle& style, Searcher& searcher, Form
 
 }  // namespace
 
-void OpenedYears::Hold(int year, std::string path, const ReadOpening& opened) {
+// Out of descriptors, the files are given back and this one opened again:
+// the years are then opened one at a time, as the searches open them.
+std::uint16_t OpenedYears::Open(System& lookUp, int year, std::uint64_t& bytes) {
+  std::string path;
+  ReadOpening opened = OpenIndexFile(lookUp, year, path);
+  if ((opened.error == EMFILE || opened.error == ENFILE) && holding_) {
+    GiveBack();
+    opened = OpenIndexFile(lookUp, year, path);
+  }
+  if (opened.fd < 0) return opened.code;
+  bytes = static_cast<std::uint64_t>(opened.info.st_size);
   if (holding_) {
     held_[static_cast<std::size_t>(year - FirstIndexYear)] = {std::move(path), opened};
   } else {
     system_.Close(opened.fd);
   }
+  return 0;
 }
 
 void OpenedYears::GiveBack() {

@@ -56,13 +56,10 @@ class OpenedYears {
   OpenedYears(const OpenedYears&) = delete;
   OpenedYears& operator=(const OpenedYears&) = delete;
 
-  // Before any search: the year's file, opened at the host path, held, or
-  // closed where none are held any more.
-  void Hold(int year, std::string path, const ReadOpening& opened);
-  // Closes those held, and holds none from now on: each search opens its
-  // year's file itself.
-  void GiveBack();
-  bool Holding() const { return holding_; }
+  // Before any search: opens the year's index file, looked up through
+  // lookUp, and holds it (or closes it again where none are held any
+  // more); its result code, and its size where it opened.
+  std::uint16_t Open(System& lookUp, int year, std::uint64_t& bytes);
   // The year's file, once: false where none is held.
   bool Take(int year, std::string& path, ReadOpening& opened);
 
@@ -71,6 +68,10 @@ class OpenedYears {
     std::string path;
     ReadOpening opened;
   };
+  // Closes those held, and holds none from now on: each search opens its
+  // year's file itself.
+  void GiveBack();
+
   System& system_;
   std::array<Held, LastIndexYear - FirstIndexYear + 1> held_;
   bool holding_ = true;
