@@ -26,7 +26,7 @@ void KeptFiles::Keep(std::string_view name) {
   keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key), std::move(key));
   vouched_ = false;
   if (!InCurrentDirectory(name)) {
-    watchable_ = false;
+    mayWatch_ = false;
     watch_.reset();
   }
 }
@@ -35,11 +35,11 @@ void KeptFiles::Keep(std::string_view name) {
 // change during a look-up is seen at the next step.
 bool KeptFiles::StillFound() {
   if (watch_ == nullptr) {
-    if (!watchAsked_ && watchable_) {
+    if (mayWatch_) {
       watch_ = system_.WatchCurrentDirectory(
           [this](std::string_view entry) { return std::binary_search(keys_.begin(), keys_.end(), CaseKey(entry)); });
     }
-    watchAsked_ = true;
+    mayWatch_ = false;
     return false;
   }
   return !watch_->MayHaveChanged() && vouched_;

@@ -75,10 +75,9 @@ class KeptFiles {
   // The case keys of the names, in order: an entry of one of them matters.
   std::vector<std::string> keys_;
   // Asked for once, at the first look-up, where every name is one of the
-  // current directory.
+  // current directory: mayWatch_ until then.
   std::unique_ptr<EntryWatch> watch_;
-  bool watchAsked_ = false;
-  bool watchable_ = true;
+  bool mayWatch_ = true;
   // The last look-up's files, and whether the watch may vouch for them.
   std::vector<Identity> found_;
   bool vouched_ = false;
