@@ -15,6 +15,7 @@
 #include <fstream>
 #include <functional>
 #include <string>
+#include <thread>
 
 #include "channel/kept_files.h"
 #include "support/session.h"
@@ -114,14 +115,27 @@ TEST(KeptFilesWatched, AChangeThatLeadsAKeptNameToStandardOutputIsSeenAtTheNextC
          Symlink("sub/target", "ZOK1985");
        }},
   };
-  for (const WatchedCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    WatchedRig rig(c.setUp);
-    ASSERT_TRUE(rig.MayWrite());
-    ASSERT_TRUE(rig.MayWrite());
-    c.change();
-    EXPECT_EQ(rig.MayWrite(), !c.refused);
-    EXPECT_EQ(rig.MayWrite(), !c.refused);
+  // The thread whose first check began the watch is told of the folder's
+  // changes where the system tells them; another lists the folder.
+  for (const bool elsewhere : {false, true}) {
+    for (const WatchedCase& c : cases) {
+      SCOPED_TRACE(std::string(c.name) + (elsewhere ? ", checked on another thread" : ""));
+      WatchedRig rig(c.setUp);
+      ASSERT_TRUE(rig.MayWrite());
+      ASSERT_TRUE(rig.MayWrite());
+      c.change();
+      bool after[2] = {};
+      const auto check = [&] {
+        for (bool& allowed : after) allowed = rig.MayWrite();
+      };
+      if (elsewhere) {
+        std::thread(check).join();
+      } else {
+        check();
+      }
+      EXPECT_EQ(after[0], !c.refused);
+      EXPECT_EQ(after[1], !c.refused);
+    }
   }
 }
 

@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 
@@ -19,6 +20,7 @@
 #include "support/session.h"
 #include "support/step_rig.h"
 #include "system/break_flag.h"
+#include "system/directory_notice.h"
 #include "system/host_system.h"
 
 namespace zok::testing {
@@ -187,6 +189,36 @@ TEST(HostSystemSpooler, AnLpMissingFromThePathFails) {
   ASSERT_GE(job, 0);
   EXPECT_LT(host.Spool(job), 0);
   ::close(job);
+}
+
+// lp starts with SIGIO as a program usually has it, neither held nor
+// ignored, though the notice of a watched folder holds it meanwhile.
+TEST(HostSystemSpooler, StartsLpWithSigioAsUsual) {
+  ScratchFolder folder;
+  folder.Write("lp",
+               "#!/bin/sh\n"
+               "while read -r name value; do\n"
+               "  case $name in SigBlk:|SigIgn:) echo \"$name $value\";; esac\n"
+               "done < /proc/self/status > signals\n");
+  std::filesystem::permissions(folder.path() / "lp", std::filesystem::perms::owner_all);
+  const EnvironmentValue path("PATH", folder.path().string());
+  const int directory = ::open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  auto notice = DirectoryNotice::Ask(directory);
+  SCOPED_TRACE(notice != nullptr ? "while a notice holds SIGIO" : "no notice on this file system");
+  HostSystem host;
+  const int job = host.TempFile();
+  ASSERT_GE(job, 0);
+  EXPECT_EQ(host.Spool(job), 0);
+  notice.reset();
+  ::close(directory);
+  ::close(job);
+  std::istringstream signals(folder.Read("signals"));
+  int masks = 0;
+  for (std::string name, mask; signals >> name >> mask; ++masks) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(std::stoull(mask, nullptr, 16) & (1ull << (SIGIO - 1)), 0u) << mask;
+  }
+  EXPECT_EQ(masks, 2);
 }
 
 // What SpoolerFound takes for the spooler that Spool would start: an

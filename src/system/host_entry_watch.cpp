@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "system/directory_notice.h"
 #include "system/host_system.h"
 
 namespace zok {
@@ -24,17 +25,22 @@ struct Listed {
   bool operator==(const Listed&) const = default;
 };
 
-// The directory, listed afresh at each call, and the mount table, which
+// The directory, listed afresh at each call unless the system tells that
+// nothing in it changed since the last listing, and the mount table, which
 // tells of a mount or unmount as a priority event, once. While neither
 // changed, a name of the directory leads to the file it led to: the same
 // entry on the same file system, under the same mounts.
 class HostEntryWatch final : public EntryWatch {
  public:
   HostEntryWatch(DIR* directory, int mounts, std::function<bool(std::string_view)> matters)
-      : directory_(directory), mounts_(mounts), matters_(std::move(matters)) {
+      : directory_(directory),
+        mounts_(mounts),
+        matters_(std::move(matters)),
+        notice_(DirectoryNotice::Ask(::dirfd(directory))) {
     listed_ = List(entries_);
   }
   ~HostEntryWatch() override {
+    notice_.reset();
     ::closedir(directory_);
     ::close(mounts_);
   }
@@ -44,6 +50,7 @@ class HostEntryWatch final : public EntryWatch {
   bool MayHaveChanged() override {
     pollfd mounts{mounts_, POLLPRI, 0};
     const bool mounted = ::poll(&mounts, 1, 0) != 0;
+    if (Untold()) return mounted || !listed_;
     std::vector<Listed> entries;
     const bool listed = List(entries);
     const bool same = listed_ && listed && entries == entries_;
@@ -53,6 +60,11 @@ class HostEntryWatch final : public EntryWatch {
   }
 
  private:
+  // Whether the system told of no change since the last listing, which then
+  // holds: the notice began before the first listing, and a change told is
+  // taken before the listing that follows, so that one made meanwhile is
+  // told at the next call.
+  bool Untold() { return notice_ != nullptr && notice_->OnItsThread() && !notice_->Told(); }
   // The entries that matter, in the order of the listing; false where the
   // directory cannot be listed, or one of them is a link or of a type the
   // listing does not tell.
@@ -70,6 +82,7 @@ class HostEntryWatch final : public EntryWatch {
   DIR* directory_;
   int mounts_;
   std::function<bool(std::string_view)> matters_;
+  std::unique_ptr<DirectoryNotice> notice_;
   std::vector<Listed> entries_;
   bool listed_ = false;
 };

@@ -173,8 +173,8 @@ int HostSystem::TempFile() {
 }
 
 // lp gets the job file as its input and a process group of its own, so that
-// the terminal's interrupt key does not reach it, and SIGPIPE and SIGXFSZ
-// as usual.
+// the terminal's interrupt key does not reach it, and SIGPIPE, SIGXFSZ and
+// SIGIO as usual, none held (the directory notice holds SIGIO).
 int HostSystem::Spool(int fd) {
   if (::lseek(fd, 0, SEEK_SET) < 0) return -errno;
   posix_spawn_file_actions_t actions;
@@ -184,12 +184,14 @@ int HostSystem::Spool(int fd) {
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawnattr_t attributes;
   posix_spawnattr_init(&attributes);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP | POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
   posix_spawnattr_setpgroup(&attributes, 0);
   sigset_t usual;
   sigemptyset(&usual);
+  posix_spawnattr_setsigmask(&attributes, &usual);
   sigaddset(&usual, SIGPIPE);
   sigaddset(&usual, SIGXFSZ);
+  sigaddset(&usual, SIGIO);
   posix_spawnattr_setsigdefault(&attributes, &usual);
   char name[sizeof SpoolerName];
   std::memcpy(name, SpoolerName, sizeof name);
