@@ -53,7 +53,7 @@ std::size_t FirstOccurrence(std::string_view block, std::string_view sought, [[m
   if (place != NotFound) return place;
 #endif
   for (; at < block.size(); ++at) {
-    if (block[at] == CtrlZ || StartsWith(block, at, sought)) return at;
+    if (block[at] == CtrlZ || (block[at] == sought[0] && StartsWith(block, at, sought))) return at;
   }
   return block.size();
 }
