@@ -5,6 +5,8 @@
 #include <poll.h>
 #include <spawn.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -57,6 +59,27 @@ long Patiently(int fd, short events, Call call) {
   }
 }
 
+// The status without the time stamps: where a file system keeps them
+// finer than the clock's tick for a file whose stamps were asked for, the
+// next write of the file stamps it afresh, and standard output is looked at
+// before each year's output. A system without statx, or one that forbids
+// it, gives the whole status.
+int StatusAt(int directory, const char* path, int flags, struct stat& info) {
+  constexpr unsigned Fields = STATX_TYPE | STATX_MODE | STATX_NLINK | STATX_INO | STATX_SIZE;
+  struct statx found;
+  if (::statx(directory, path, flags, Fields, &found) != 0) {
+    if (errno != ENOSYS && errno != EPERM) return -errno;
+    return static_cast<int>(Result(::fstatat(directory, path, &info, flags)));
+  }
+  info = {};
+  info.st_dev = makedev(found.stx_dev_major, found.stx_dev_minor);
+  info.st_ino = found.stx_ino;
+  info.st_mode = found.stx_mode;
+  info.st_nlink = found.stx_nlink;
+  info.st_size = static_cast<off_t>(found.stx_size);
+  return 0;
+}
+
 // The spooler's end, waited for as a call that has to wait until then.
 int AwaitSpooler(pid_t child) {
   int status = 0;
@@ -89,16 +112,12 @@ long HostSystem::Write(int fd, const void* data, std::size_t size) {
 
 int HostSystem::Close(int fd) { return static_cast<int>(Result(::close(fd))); }
 
-int HostSystem::Status(int fd, struct stat& info) {
-  return static_cast<int>(Result(::fstat(fd, &info)));
-}
+int HostSystem::Status(int fd, struct stat& info) { return StatusAt(fd, "", AT_EMPTY_PATH, info); }
 
-int HostSystem::PathStatus(const char* path, struct stat& info) {
-  return static_cast<int>(Result(::stat(path, &info)));
-}
+int HostSystem::PathStatus(const char* path, struct stat& info) { return StatusAt(AT_FDCWD, path, 0, info); }
 
 int HostSystem::LinkStatus(const char* path, struct stat& info) {
-  return static_cast<int>(Result(::lstat(path, &info)));
+  return StatusAt(AT_FDCWD, path, AT_SYMLINK_NOFOLLOW, info);
 }
 
 // The buffer grows until the whole target fits.
