@@ -59,6 +59,7 @@ class WatchedRig {
   WatchedRig& operator=(const WatchedRig&) = delete;
 
   bool MayWrite() { return kept_.MayWriteStream(out_); }
+  void Keep(const char* name) { kept_.Keep(name); }
 
   ScratchFolder folder;
   HostSystem host;
@@ -152,6 +153,24 @@ TEST(KeptFilesWatched, ACheckTheWatchVouchesForLooksUpNoName) {
   Write("ZOK1985", Index);
   ASSERT_TRUE(rig.MayWrite());
   EXPECT_GT(rig.system.lookUps, 0);
+}
+
+// The watch began with the names kept then; one kept later is watched as
+// well: here a symbolic link, whose target changes with no entry of the
+// folder changing.
+TEST(KeptFilesWatched, ANameKeptAfterTheWatchBeganIsWatchedToo) {
+  WatchedRig rig([] {
+    ASSERT_EQ(::mkdir("sub", 0755), 0);
+    Write("sub/target", Index);
+    Symlink("sub/target", "ZOK1991");
+  });
+  ASSERT_TRUE(rig.MayWrite());
+  rig.Keep("ZOK1991");
+  ASSERT_TRUE(rig.MayWrite());
+  ASSERT_TRUE(rig.MayWrite());
+  Link("out.txt", "sub/new");
+  Rename("sub/new", "sub/target");
+  EXPECT_FALSE(rig.MayWrite());
 }
 
 // Mounting needs a mount namespace of its own, which a child process makes

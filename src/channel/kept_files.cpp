@@ -25,21 +25,21 @@ void KeptFiles::Keep(std::string_view name) {
   std::string key = CaseKey(name, nameForm_);
   keys_.insert(std::upper_bound(keys_.begin(), keys_.end(), key), std::move(key));
   vouched_ = false;
-  if (!InCurrentDirectory(name)) {
-    mayWatch_ = false;
-    watch_.reset();
-  }
+  allHere_ = allHere_ && InCurrentDirectory(name);
+  // A watch looked at the entries of the names kept when it began.
+  watch_.reset();
+  asked_ = false;
 }
 
 // The watch looks at the entries before the look-up it stands for, so a
 // change during a look-up is seen at the next step.
 bool KeptFiles::StillFound() {
   if (watch_ == nullptr) {
-    if (mayWatch_) {
+    if (allHere_ && !asked_) {
       watch_ = system_.WatchCurrentDirectory(
           [this](std::string_view entry) { return std::binary_search(keys_.begin(), keys_.end(), CaseKey(entry)); });
     }
-    mayWatch_ = false;
+    asked_ = true;
     return false;
   }
   return !watch_->MayHaveChanged() && vouched_;

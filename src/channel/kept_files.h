@@ -74,10 +74,11 @@ class KeptFiles {
   std::vector<std::string> names_;
   // The case keys of the names, in order: an entry of one of them matters.
   std::vector<std::string> keys_;
-  // Asked for once, at the first look-up, where every name is one of the
-  // current directory: mayWatch_ until then.
+  // Asked for once after the last name was kept, at the first look-up,
+  // where every name is one of the current directory (allHere_).
   std::unique_ptr<EntryWatch> watch_;
-  bool mayWatch_ = true;
+  bool allHere_ = true;
+  bool asked_ = false;
   // The last look-up's files, and whether the watch may vouch for them.
   std::vector<Identity> found_;
   bool vouched_ = false;
