@@ -398,14 +398,14 @@ TEST_F(ThreadedProcess, ThreadsGiveWhatOneThreadGives) {
 
 // The catalogue holds the index files open for the searches; a process
 // that may not hold them all (ulimit -n) searches every year all the same,
-// on one thread and on four. 21 years: 16 descriptors hold only some of
+// on one thread and on four. 21 years: 20 descriptors hold only some of
 // them, and leave room for the searches on four threads to open theirs,
-// and for a sanitizer's own pipe.
+// and for the pipe a sanitizer opens on each to look at memory.
 TEST_F(ThreadedProcess, FewDescriptorsGiveWhatManyGive) {
   for (int year = 1977; year < 1990; ++year)
     dir_.Write("ZOK" + std::to_string(year), "07 A HINT OF " + std::to_string(year) + "\r\n");
   const std::string program = "exec \"$0\" \"$@\"";
-  const std::string few = "exec prlimit --nofile=16 \"$0\" \"$@\"";
+  const std::string few = "exec prlimit --nofile=20 \"$0\" \"$@\"";
   for (const char* threads : {"1", "4"}) {
     SCOPED_TRACE(threads);
     for (const std::vector<std::string>& search : {std::vector<std::string>{"-t", "07"}, {"-c", "-s", "antenna"}}) {
