@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <memory>
 #include <optional>
 #include <regex>
 #include <sstream>
@@ -661,8 +662,44 @@ TEST(CommandLineSearch, TheCatalogueListsTheFolderOnceHoweverManyYearsAreMissing
   const Outcome run = CommandLine({"--list-years"}, &counting);
   ASSERT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "1990\n1991\n1993\n1995\n");
-  // One for the catalogue, one for the check of standard output, a file.
+  // One for the guard's look-up, whose finds the catalogue opens, and one
+  // for the check of standard output, a file: no watch vouches here.
   EXPECT_EQ(counting.listings, 2);
+}
+
+// The guard looks every index name up for the first check of standard
+// output, and the catalogue opens the files it found; the host's watch
+// vouches for them at each later check. So a whole search looks each name
+// up once.
+TEST(CommandLineSearch, EachIndexNameIsLookedUpOnceInASearch) {
+  class CountingLookUps final : public ForwardingSystem {
+   public:
+    using ForwardingSystem::ForwardingSystem;
+    int PathStatus(const char* path, struct stat& info) override {
+      ++lookUps[path];
+      return ForwardingSystem::PathStatus(path, info);
+    }
+    std::unique_ptr<EntryWatch> WatchCurrentDirectory(std::function<bool(std::string_view)> matters) override {
+      return next().WatchCurrentDirectory(std::move(matters));
+    }
+    std::map<std::string, int> lookUps;
+  };
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  HostSystem host;
+  CountingLookUps counting(host);
+  const Outcome run = CommandLine({"-s", "DIPOLE"}, &counting);
+  ASSERT_EQ(run.status, 0) << run.err;
+  const Files present = ThreeYears();
+  for (int year = 1977; year <= 2000; ++year) {
+    const std::string name = "ZOK" + std::to_string(year);
+    // A missing name may be answered from the folder's listing alone.
+    if (present.contains(name)) {
+      EXPECT_EQ(counting.lookUps[name], 1) << name;
+    } else {
+      EXPECT_LE(counting.lookUps[name], 1) << name;
+    }
+  }
 }
 
 TEST(CommandLineSearch, FilesWithMatchesGivesPathsThatOpen) {

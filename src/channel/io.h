@@ -67,6 +67,8 @@ class Io {
   void KeepFromWriting(std::string_view name) { kept_.Keep(name); }
   // The kept file an open descriptor writes to, empty for none.
   std::string KeptFileOf(int fd) { return kept_.KeptFileOf(fd); }
+  // Where each kept name finds a plain file now, as the guard finds it.
+  std::vector<KeptFiles::PlainFile> KeptPlainFiles() { return kept_.PlainFiles(); }
   // The end of what a channel open for writing holds, as a step.
   WriteMark MarkEnd(TextChannel& channel);
   // For a stop: closes the channel without passing anything on and cuts its

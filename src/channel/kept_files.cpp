@@ -49,10 +49,10 @@ std::vector<KeptFiles::Identity> KeptFiles::Files() {
   if (StillFound()) return found_;
   std::vector<Identity> files;
   ListedOnce listed(system_);
-  for (const std::string& name : names_) {
+  for (std::size_t k = 0; k < names_.size(); ++k) {
     struct stat found;
-    std::string path = PlainFileFound(listed, name, nameForm_, found);
-    if (!path.empty()) files.push_back({found.st_dev, found.st_ino, std::move(path)});
+    std::string path = PlainFileFound(listed, names_[k], nameForm_, found);
+    if (!path.empty()) files.push_back({found.st_dev, found.st_ino, std::move(path), k});
   }
   vouched_ = watch_ != nullptr;
   if (vouched_) found_ = files;
@@ -125,6 +125,13 @@ int KeptFiles::Delete(const std::string& path) {
 bool KeptFiles::MayWriteStream(int fd) {
   struct stat info;
   return system_.Status(fd, info) != 0 || !S_ISREG(info.st_mode) || !Among(Files(), info);
+}
+
+std::vector<KeptFiles::PlainFile> KeptFiles::PlainFiles() {
+  std::vector<PlainFile> files;
+  for (const std::string& name : names_) files.push_back({name, {}});
+  for (Identity& found : Files()) files[found.name].path = std::move(found.path);
+  return files;
 }
 
 std::string KeptFiles::KeptFileOf(int fd) {

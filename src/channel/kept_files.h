@@ -54,6 +54,14 @@ class KeptFiles {
   // The kept file the open descriptor writes to, by the host path its kept
   // name finds it at; empty when it is no kept file.
   std::string KeptFileOf(int fd);
+  // A kept name and the host path at which it finds a plain file now, empty
+  // where it finds none, as a step's check finds it.
+  struct PlainFile {
+    std::string name;
+    std::string path;
+  };
+  // Every kept name's, in the order they were kept.
+  std::vector<PlainFile> PlainFiles();
 
  private:
   // A file as the system tells files apart, and where its kept name finds it.
@@ -61,6 +69,7 @@ class KeptFiles {
     dev_t device = 0;
     ino_t inode = 0;
     std::string path;
+    std::size_t name = 0;  // its place among the kept names
     bool Of(const struct stat& file) const { return device == file.st_dev && inode == file.st_ino; }
   };
   // The kept files, each found by its name as a read would find it now.

@@ -19,7 +19,6 @@
 
 #include "channel/channel_reader.h"
 #include "channel/dos_path.h"
-#include "channel/listed_once.h"
 #include "command_line/command_line.h"
 #include "command_line/years_side_by_side.h"
 #include "console/null_terminal.h"
@@ -306,11 +305,17 @@ int Search(Context& context, System& system, OpenedYears& opened, const CommandL
 }
 
 // The catalogue's openings of the index files, held for the search, which
-// then opens none of them again; the names are looked up in the folder as
-// listed once.
-CatalogueOpening HoldingOpenings(ListedOnce& listed, OpenedYears& opened) {
-  return [&listed, &opened](int year, std::string_view, std::uint64_t& bytes) {
-    return opened.Open(listed, year, bytes);
+// then opens none of them again. The guard looks the kept names up once for
+// the first check of standard output, and each year opens the plain file
+// its name found there; a name that finds none is a missing year, as the
+// year's search would find it.
+CatalogueOpening HoldingOpenings(Io& io, OpenedYears& opened) {
+  return [&io, &opened, found = std::vector<KeptFiles::PlainFile>()](int year, std::string_view name,
+                                                                      std::uint64_t& bytes) mutable {
+    if (found.empty()) found = io.KeptPlainFiles();
+    const auto file =
+        std::find_if(found.begin(), found.end(), [&](const KeptFiles::PlainFile& kept) { return kept.name == name; });
+    return opened.Open(year, file == found.end() ? std::string() : file->path, bytes);
   };
 }
 
@@ -349,10 +354,7 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   if (!EnterDirectory(system, line, err)) return FailureStatus;
   StartConsole(context);
   OpenedYears opened(system);
-  {
-    ListedOnce listed(system);
-    BuildCatalogue(context, HoldingOpenings(listed, opened));
-  }
+  BuildCatalogue(context, HoldingOpenings(context.io, opened));
   if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
     Tell(err, StandardOutputRefused(context.io, refused));
     return FailureStatus;

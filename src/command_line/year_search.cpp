@@ -53,17 +53,17 @@ ScanResult Scan(System& system, const FormStyle& style, Searcher& searcher, Form
 
 // Out of descriptors, the files are given back and this one opened again:
 // the years are then opened one at a time, as the searches open them.
-std::uint16_t OpenedYears::Open(System& lookUp, int year, std::uint64_t& bytes) {
-  std::string path;
-  ReadOpening opened = OpenIndexFile(lookUp, year, path);
+std::uint16_t OpenedYears::Open(int year, const std::string& path, std::uint64_t& bytes) {
+  if (path.empty()) return Code::FileNotFound;
+  ReadOpening opened = OpenToRead(system_, path);
   if ((opened.error == EMFILE || opened.error == ENFILE) && holding_) {
     GiveBack();
-    opened = OpenIndexFile(lookUp, year, path);
+    opened = OpenToRead(system_, path);
   }
   if (opened.fd < 0) return opened.code;
   bytes = static_cast<std::uint64_t>(opened.info.st_size);
   if (holding_) {
-    held_[static_cast<std::size_t>(year - FirstIndexYear)] = {std::move(path), opened};
+    held_[static_cast<std::size_t>(year - FirstIndexYear)] = {path, opened};
   } else {
     system_.Close(opened.fd);
   }

@@ -56,10 +56,11 @@ class OpenedYears {
   OpenedYears(const OpenedYears&) = delete;
   OpenedYears& operator=(const OpenedYears&) = delete;
 
-  // Before any search: opens the year's index file, looked up through
-  // lookUp, and holds it (or closes it again where none are held any
-  // more); its result code, and its size where it opened.
-  std::uint16_t Open(System& lookUp, int year, std::uint64_t& bytes);
+  // Before any search: opens the year's index file at the host path where
+  // its name found a plain file (none: missing), and holds it (or closes it
+  // again where none are held any more); its result code, and its size
+  // where it opened.
+  std::uint16_t Open(int year, const std::string& path, std::uint64_t& bytes);
   // The year's file, once: false where none is held.
   bool Take(int year, std::string& path, ReadOpening& opened);
 

@@ -22,17 +22,18 @@ std::string CurrentFolder() {
 void BuildCatalogue(Context& context, const CatalogueOpening& open) {
   ProgramState& s = context.state;
   s.YearCatalogue.Clear();
+  const auto name = [](int year) { return JoinText("ZOK", IntToText(year, 4)); };
+  // No report ever goes into an index file: one that does not open now,
+  // or one that is not there yet but may come at any time. All are kept
+  // before the first opening, which may ask the guard where they are.
+  for (int year = 1977; year <= 2000; ++year) context.io.KeepFromWriting(name(year));
   for (int year = 1977; year <= 2000; ++year) {
-    const Text255 name = JoinText("ZOK", IntToText(year, 4));
-    // No report ever goes into an index file: one that does not open now,
-    // or one that is not there yet but may come at any time.
-    context.io.KeepFromWriting(name);
     std::uint64_t bytes = 0;
-    const std::uint16_t result = open(year, name.View(), bytes);
+    const std::uint16_t result = open(year, name(year).View(), bytes);
     s.IndexRefused[static_cast<std::size_t>(year - 1977)] =
         result != 0 && result != Code::FileNotFound && result != Code::PathNotFound;
     if (result == 0) {
-      s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(SubText(name, 4, 4), " "));
+      s.YearCatalogue = JoinText(s.YearCatalogue, JoinText(IntToText(year, 4), " "));
       s.IndexBytes[static_cast<std::size_t>(year - 1977)] = bytes;
     }
   }
