@@ -702,6 +702,47 @@ TEST(CommandLineSearch, EachIndexNameIsLookedUpOnceInASearch) {
   }
 }
 
+// Standard output that is a plain file is checked before each year's
+// output, which the watch of the guard's first look-up serves; a pipe is
+// never checked, and a watch there would cost its making for nothing.
+TEST(CommandLineSearch, OnlyStandardOutputThatIsAFileIsWorthAWatch) {
+  class CountingWatches final : public ForwardingSystem {
+   public:
+    using ForwardingSystem::ForwardingSystem;
+    std::unique_ptr<EntryWatch> WatchCurrentDirectory(std::function<bool(std::string_view)> matters) override {
+      ++watches;
+      return next().WatchCurrentDirectory(std::move(matters));
+    }
+    int watches = 0;
+  };
+  ScratchFolder folder;
+  for (const auto& [name, bytes] : ThreeYears()) folder.Write(name, bytes);
+  const char* const argv[] = {"zoksearch", "-s", "DIPOLE"};
+  const auto line = ParseCommandLine(3, argv, AsciiCharset);
+  HostSystem host;
+  std::FILE* err = std::tmpfile();
+  {
+    CountingWatches counting(host);
+    std::FILE* file = std::tmpfile();
+    EXPECT_EQ(RunCommandLine(line, file, err, counting), 0);
+    EXPECT_NE(Collected(file), "");
+    EXPECT_EQ(counting.watches, 1) << "a file";
+  }
+  {
+    CountingWatches counting(host);
+    int ends[2];
+    ASSERT_EQ(::pipe(ends), 0);
+    std::FILE* pipe = ::fdopen(ends[1], "w");
+    EXPECT_EQ(RunCommandLine(line, pipe, err, counting), 0);
+    std::fclose(pipe);
+    char got[64];
+    EXPECT_GT(::read(ends[0], got, sizeof got), 0);
+    ::close(ends[0]);
+    EXPECT_EQ(counting.watches, 0) << "a pipe";
+  }
+  EXPECT_EQ(Collected(err), "");
+}
+
 TEST(CommandLineSearch, FilesWithMatchesGivesPathsThatOpen) {
   ScratchFolder folder;
   std::filesystem::create_directory("dir");

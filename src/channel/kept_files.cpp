@@ -127,7 +127,8 @@ bool KeptFiles::MayWriteStream(int fd) {
   return system_.Status(fd, info) != 0 || !S_ISREG(info.st_mode) || !Among(Files(), info);
 }
 
-std::vector<KeptFiles::PlainFile> KeptFiles::PlainFiles() {
+std::vector<KeptFiles::PlainFile> KeptFiles::PlainFiles(bool checksFollow) {
+  if (!checksFollow && watch_ == nullptr) asked_ = true;
   std::vector<PlainFile> files;
   for (const std::string& name : names_) files.push_back({name, {}});
   for (Identity& found : Files()) files[found.name].path = std::move(found.path);

@@ -60,8 +60,9 @@ class KeptFiles {
     std::string name;
     std::string path;
   };
-  // Every kept name's, in the order they were kept.
-  std::vector<PlainFile> PlainFiles();
+  // Every kept name's, in the order they were kept. A look-up made here
+  // begins a watch only where checks are to follow, which it may serve.
+  std::vector<PlainFile> PlainFiles(bool checksFollow);
 
  private:
   // A file as the system tells files apart, and where its kept name finds it.
