@@ -46,8 +46,8 @@ class System {
   virtual long ReadAt(int fd, void* data, std::size_t size, off_t offset) = 0;
   virtual long Write(int fd, const void* data, std::size_t size) = 0;
   virtual int Close(int fd) = 0;
-  // A file's status is its device and number, type and mode, links and
-  // size; the rest of the struct is zero.
+  // A file's status: its device and number, type and mode, links and size,
+  // all that the program reads of it (a system may leave the rest zero).
   virtual int Status(int fd, struct stat& info) = 0;
   virtual int PathStatus(const char* path, struct stat& info) = 0;
   // The status of the path itself: a symbolic link is not followed.
