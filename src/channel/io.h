@@ -67,9 +67,9 @@ class Io {
   void KeepFromWriting(std::string_view name) { kept_.Keep(name); }
   // The kept file an open descriptor writes to, empty for none.
   std::string KeptFileOf(int fd) { return kept_.KeptFileOf(fd); }
-  // Where each kept name finds a plain file now, as the guard finds it;
-  // checksFollow where steps are to be checked after.
-  std::vector<KeptFiles::PlainFile> KeptPlainFiles(bool checksFollow) { return kept_.PlainFiles(checksFollow); }
+  // Where each kept name finds a plain file now, as the guard finds it for
+  // the checks of the stream on the open descriptor.
+  std::vector<KeptFiles::PlainFile> KeptPlainFiles(int stream) { return kept_.PlainFiles(stream); }
   // The end of what a channel open for writing holds, as a step.
   WriteMark MarkEnd(TextChannel& channel);
   // For a stop: closes the channel without passing anything on and cuts its

@@ -124,11 +124,14 @@ int KeptFiles::Delete(const std::string& path) {
 // a pipe or terminal never becomes one, so only a plain file is looked for.
 bool KeptFiles::MayWriteStream(int fd) {
   struct stat info;
-  return system_.Status(fd, info) != 0 || !S_ISREG(info.st_mode) || !Among(Files(), info);
+  return !PlainStream(fd, info) || !Among(Files(), info);
 }
 
-std::vector<KeptFiles::PlainFile> KeptFiles::PlainFiles(bool checksFollow) {
-  if (!checksFollow && watch_ == nullptr) asked_ = true;
+bool KeptFiles::PlainStream(int fd, struct stat& info) { return system_.Status(fd, info) == 0 && S_ISREG(info.st_mode); }
+
+std::vector<KeptFiles::PlainFile> KeptFiles::PlainFiles(int stream) {
+  struct stat info;
+  if (watch_ == nullptr && !PlainStream(stream, info)) asked_ = true;
   std::vector<PlainFile> files;
   for (const std::string& name : names_) files.push_back({name, {}});
   for (Identity& found : Files()) files[found.name].path = std::move(found.path);

@@ -61,8 +61,9 @@ class KeptFiles {
     std::string path;
   };
   // Every kept name's, in the order they were kept. A look-up made here
-  // begins a watch only where checks are to follow, which it may serve.
-  std::vector<PlainFile> PlainFiles(bool checksFollow);
+  // begins a watch only where the open stream is one MayWriteStream checks,
+  // whose later checks it may serve.
+  std::vector<PlainFile> PlainFiles(int stream);
 
  private:
   // A file as the system tells files apart, and where its kept name finds it.
@@ -78,6 +79,8 @@ class KeptFiles {
   // Whether what the last look-up found is what one would find now.
   bool StillFound();
   static bool Among(const std::vector<Identity>& files, const struct stat& file);
+  // Whether the open descriptor is a plain file, with its status in info.
+  bool PlainStream(int fd, struct stat& info);
 
   System& system_;
   NameForm nameForm_;

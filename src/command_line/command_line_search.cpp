@@ -2,7 +2,6 @@
 // the screens find them, on a console whose terminal shows nothing; each
 // year is scanned into the bytes of the form asked for, and standard output
 // takes them through the guard that keeps the index files.
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -309,12 +308,11 @@ int Search(Context& context, System& system, OpenedYears& opened, const CommandL
 // then opens none of them again. The guard looks the kept names up once for
 // the first check of standard output, and each year opens the plain file
 // its name found there; a name that finds none is a missing year, as the
-// year's search would find it. Only standard output that is a plain file
-// is checked before each year's output, which the look-up's watch serves.
-CatalogueOpening HoldingOpenings(Io& io, OpenedYears& opened, bool checked) {
-  return [&io, &opened, checked, found = std::vector<KeptFiles::PlainFile>()](int year, std::string_view name,
-                                                                               std::uint64_t& bytes) mutable {
-    if (found.empty()) found = io.KeptPlainFiles(checked);
+// year's search would find it.
+CatalogueOpening HoldingOpenings(Io& io, OpenedYears& opened, std::FILE* out) {
+  return [&io, &opened, out, found = std::vector<KeptFiles::PlainFile>()](int year, std::string_view name,
+                                                                           std::uint64_t& bytes) mutable {
+    if (found.empty()) found = io.KeptPlainFiles(::fileno(out));
     const auto file =
         std::find_if(found.begin(), found.end(), [&](const KeptFiles::PlainFile& kept) { return kept.name == name; });
     return opened.Open(year, file == found.end() ? std::string() : file->path, bytes);
@@ -356,9 +354,7 @@ int Run(Context& context, System& system, const CommandLine& line, std::FILE* ou
   if (!EnterDirectory(system, line, err)) return FailureStatus;
   StartConsole(context);
   OpenedYears opened(system);
-  struct stat output;
-  const bool checked = system.Status(::fileno(out), output) != 0 || S_ISREG(output.st_mode);
-  BuildCatalogue(context, HoldingOpenings(context.io, opened, checked));
+  BuildCatalogue(context, HoldingOpenings(context.io, opened, out));
   if (const std::uint16_t refused = OpenStandardOutput(context, out); refused != 0) {
     Tell(err, StandardOutputRefused(context.io, refused));
     return FailureStatus;
